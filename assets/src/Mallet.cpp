@@ -19,7 +19,7 @@ const Rgb kGlove = RgbOf(250, 250, 246);
 const Rgb kGloveShade = RgbOf(204, 208, 216);
 const Rgb kStreak = RgbOf(250, 250, 244);
 const Rgb kBurst = RgbOf(255, 214, 72);
-const Rgb kBurstCore = RgbOf(255, 248, 206);
+const Rgb kBurstCore = RgbOf(255, 252, 232);
 
 struct HeadSize {
     double Length;  // along the barrel's axis
@@ -183,7 +183,7 @@ Contour BurstStar(Vec centre, double radius, double flatten) {
 void Burst(Canvas& c, Vec face) {
     const Vec centre = face + Vec{5, 3};
     Inked(c, BurstStar(centre, 19, 0.72), 1.8, Paint(kBurst));
-    c.Fill(BurstStar(centre, 11, 0.72), Paint(kBurstCore));
+    c.Fill(BurstStar(centre, 14, 0.72), Paint(kBurstCore));
 }
 
 // Short strokes flying out of the burst on the side away from the sheet's
