@@ -30,6 +30,11 @@ constexpr HeadSize kStretchedHead{32, 12.4};  // drawn out by its speed
 constexpr HeadSize kSquashedHead{27, 13.8};   // squashed by the blow
 constexpr double kHandleLength = 46;
 constexpr double kGripFromHandleEnd = 15;
+// The striking burst lies flat on the ground a little right of the face's
+// middle, where the sheet's edge leaves it room.
+const Vec kBurstFromFace{5, 3};
+constexpr double kBurstRadius = 19;
+constexpr double kBurstFlatten = 0.72;
 
 // One pose of the swing. Turning the handle by a positive angle lifts the
 // head up and back and lowers the hand at the right.
@@ -157,42 +162,44 @@ void SwingStreaks(Canvas& c, const Frame& f) {
         const Vec start = f.Top() + f.Dir * s.Across + f.Axis * 2.5;
         std::vector<Vec> arc;
         for (double d = 0; d <= s.SweepDeg + 1e-9; d += 1) arc.push_back(RotateAbout(start, f.Grip(), d));
-        for (size_t i = 1; i < arc.size(); ++i) {
-            const double w = 1 - double(i) / double(arc.size());
-            c.Line({arc[i - 1], arc[i]}, 2.0 + 3.4 * w, Paint(kInk));
-        }
-        for (size_t i = 1; i < arc.size(); ++i) {
-            const double w = 1 - double(i) / double(arc.size());
-            c.Line({arc[i - 1], arc[i]}, 0.6 + 3.0 * w, Paint(kStreak));
-        }
+        auto tapered = [&](double thin, double gain, Rgb colour) {
+            for (size_t i = 1; i < arc.size(); ++i) {
+                const double w = 1 - double(i) / double(arc.size());
+                c.Line({arc[i - 1], arc[i]}, thin + gain * w, Paint(colour));
+            }
+        };
+        tapered(2.0, 3.4, kInk);
+        tapered(0.6, 3.0, kStreak);
     }
 }
 
+// A point `r` from the burst's middle in direction `deg`, on the ground.
+Vec OnGround(Vec face, double deg, double r) {
+    const Vec u = Unit(deg);
+    return face + kBurstFromFace + Vec{u.X * r, u.Y * r * kBurstFlatten};
+}
+
 // A jagged star lying flat on the ground round the point of impact.
-Contour BurstStar(Vec centre, double radius, double flatten) {
+Contour BurstStar(Vec face, double radius) {
     Contour star;
     for (int i = 0; i < 14; ++i) {
         const double r = i % 2 ? radius * 0.52 : radius * (i % 4 ? 0.82 : 1.0);
-        const Vec u = Unit(i * 360.0 / 14 - 90);
-        star.push_back(centre + Vec{u.X * r, u.Y * r * flatten});
+        star.push_back(OnGround(face, i * 360.0 / 14 - 90, r));
     }
     return star;
 }
 
-// The impact: a burst behind the face and puffs of dust beside it.
+// The impact behind the face: a yellow burst with a white flash in it.
 void Burst(Canvas& c, Vec face) {
-    const Vec centre = face + Vec{5, 3};
-    Inked(c, BurstStar(centre, 19, 0.72), 1.8, Paint(kBurst));
-    c.Fill(BurstStar(centre, 14, 0.72), Paint(kBurstCore));
+    Inked(c, BurstStar(face, kBurstRadius), 1.8, Paint(kBurst));
+    c.Fill(BurstStar(face, kBurstRadius * 0.74), Paint(kBurstCore));
 }
 
-// Short strokes flying out of the burst on the side away from the sheet's
+// Short strokes flying out of the burst, on the side away from the sheet's
 // edge.
 void ImpactRays(Canvas& c, Vec face) {
-    const Vec centre = face + Vec{5, 3};
     for (double deg : {-30.0, -6.0, 18.0, 42.0}) {
-        const Vec u = Unit(deg), squash{u.X, u.Y * 0.72};
-        const std::vector<Vec> ray{centre + squash * 22.5, centre + squash * 28.5};
+        const std::vector<Vec> ray{OnGround(face, deg, kBurstRadius * 1.18), OnGround(face, deg, kBurstRadius * 1.5)};
         c.Line(ray, 3.2, Paint(kInk));
         c.Line(ray, 1.4, Paint(kBurstCore));
     }

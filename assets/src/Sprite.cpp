@@ -103,10 +103,12 @@ void RatFrames(Canvas& c) {
     c.PopClip();
 }
 
+// The poses in MalletState order (raised, lowered, striking), each drawn for
+// the pointer's place in its picture.
 void MalletPoses(Canvas& c) {
     for (int pose = 0; pose < 3; ++pose) {
         const SheetRect& r = kMalletPoses[size_t(pose)];
-        const double lift = pose == 1 ? burrowbop::kLoweredPoseLift : 0;
+        const double lift = Swing(pose) == Swing::Lowered ? burrowbop::kLoweredPoseLift : 0;
         const Vec pointer{double(r.X + burrowbop::kMalletPointerOffsetX), r.Y + burrowbop::kMalletPointerOffsetY + lift};
         ClipTo(c, OwnRows(r));
         DrawMalletPose(c, pointer, Swing(pose));
