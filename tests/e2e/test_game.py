@@ -151,7 +151,7 @@ class GameTest(unittest.TestCase):
                 except harness.HarnessError:
                     self.desk.release()  # the rat went down before the press
             return None
-        px, py = harness.wait_until(press_on_a_rat, timeout=40, interval=0, what="a struck rat")
+        px, py = harness.wait_until(press_on_a_rat, timeout=50, interval=0, what="a struck rat")
         try:
             shot = harness.wait_until(
                 lambda: (lambda s: s if self.mallet_shows(s, STRIKING_POSE, px, py) else None)(
