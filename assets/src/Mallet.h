@@ -1,13 +1,15 @@
-// The gloved hand with the wooden mallet, in its three poses.
+// The gloved hand with the wooden mallet, in the three poses of one swing.
 #pragma once
 
 #include "Raster.h"
 
 namespace art {
 
-// `face` is the middle of the striking face (where the pointer is);
-// `tiltDeg` turns the handle: positive lowers the hand at the right.
-// `motion` adds speed lines above the head (0 none, 1 a few, 2 more).
-void DrawMalletPose(assetgen::Canvas& c, assetgen::Vec face, double tiltDeg, int motion);
+enum class Swing { Raised, Lowered, Striking };
+
+// Draws `pose` for a pointer at `pointer`, which is where the blow lands: the
+// striking face sits flat on it, the raised head hangs above and behind it,
+// ready, and the lowered head swings down toward it.
+void DrawMalletPose(assetgen::Canvas& c, assetgen::Vec pointer, Swing pose);
 
 }  // namespace art

@@ -103,15 +103,15 @@ void RatFrames(Canvas& c) {
     c.PopClip();
 }
 
+// The poses in MalletState order (raised, lowered, striking), each drawn for
+// the pointer's place in its picture.
 void MalletPoses(Canvas& c) {
-    const double tilt[3] = {14, 6, 0};
-    const int motion[3] = {0, 1, 2};
     for (int pose = 0; pose < 3; ++pose) {
-        const SheetRect own = OwnRows(kMalletPoses[size_t(pose)]);
-        const double faceY = kMalletPoses[size_t(pose)].Y + burrowbop::kMalletPointerOffsetY +
-                             (pose == 1 ? burrowbop::kLoweredPoseLift : 0);
-        ClipTo(c, own);
-        DrawMalletPose(c, {double(burrowbop::kMalletPointerOffsetX), faceY}, tilt[pose], motion[pose]);
+        const SheetRect& r = kMalletPoses[size_t(pose)];
+        const double lift = Swing(pose) == Swing::Lowered ? burrowbop::kLoweredPoseLift : 0;
+        const Vec pointer{double(r.X + burrowbop::kMalletPointerOffsetX), r.Y + burrowbop::kMalletPointerOffsetY + lift};
+        ClipTo(c, OwnRows(r));
+        DrawMalletPose(c, pointer, Swing(pose));
         c.PopClip();
     }
 }

@@ -192,17 +192,65 @@ TEST(SpriteAndMask, StruckFramesHoldPictures) {
     }
 }
 
-TEST(SpriteAndMask, TheMalletFaceIsAtThePointerInEveryPose) {
-    for (size_t pose = 0; pose < 3; ++pose) {
-        const SheetRect r = burrowbop::kMalletPoses[pose];
-        const int lift = pose == 1 ? burrowbop::kLoweredPoseLift : 0;
-        const int x = r.X + burrowbop::kMalletPointerOffsetX, y = r.Y + burrowbop::kMalletPointerOffsetY + lift;
-        EXPECT_TRUE(IsPicture(x, y)) << "pose " << pose;
-        EXPECT_TRUE(RowHasPicture(r, r.Y + r.Height / 2)) << "pose " << pose;
-    }
+struct SheetPoint {
+    int X, Y;
+};
+
+// The pointer in the sheet, for each mallet pose; the lowered pose is drawn
+// higher, so its pointer lies lower in its picture.
+SheetPoint PointerIn(size_t pose) {
+    const SheetRect r = burrowbop::kMalletPoses[pose];
+    const int lift = pose == 1 ? burrowbop::kLoweredPoseLift : 0;
+    return {r.X + burrowbop::kMalletPointerOffsetX, r.Y + burrowbop::kMalletPointerOffsetY + lift};
+}
+
+// Rows from the pointer up to the first picture pixel in its column inside
+// the pose's rectangle; 0 when the pointer is on the picture.
+int GapAbovePointer(size_t pose) {
+    const SheetPoint p = PointerIn(pose);
+    int y = p.Y;
+    while (y >= burrowbop::kMalletPoses[pose].Y && !IsPicture(p.X, y)) --y;
+    return p.Y - y;
+}
+
+TEST(SpriteAndMask, TheMalletsBlowLandsOnThePointer) {
+    // Striking: the face lies on the pointer, spanning it on both sides, with
+    // the barrel standing on it.
+    const SheetPoint s = PointerIn(2);
+    EXPECT_TRUE(IsPicture(s.X, s.Y));
+    for (int dx = -8; dx <= 8; ++dx) EXPECT_TRUE(IsPicture(s.X + dx, s.Y - 1)) << "face at dx " << dx;
+    for (int y = s.Y - 20; y < s.Y; ++y) EXPECT_TRUE(IsPicture(s.X, y)) << "barrel at row " << y;
     // The striking pose's rectangle runs past the sheet; its picture ends by row 176.
     const SheetRect striking = burrowbop::kMalletPoses[2];
     for (int y = 177; y < burrowbop::kSheetHeight; ++y) EXPECT_FALSE(RowHasPicture(striking, y)) << y;
+    // Lowered: the head has swung down to just above the pointer.
+    EXPECT_LE(GapAbovePointer(1), 3);
+    // Raised: the head hangs clear above the pointer, ready.
+    EXPECT_GE(GapAbovePointer(0), 4);
+    EXPECT_LE(GapAbovePointer(0), 14);
+}
+
+// Poses that differ only in a few lines cannot be told apart at game size:
+// laid over each other at the pointer, any two differ in a large part of
+// what they cover.
+TEST(SpriteAndMask, TheThreeMalletPosesDifferInOutline) {
+    constexpr int kAbove = burrowbop::kMalletPointerOffsetY, kBelow = 13, kWidth = 90;
+    auto covered = [](size_t pose, int dx, int dy) {
+        const SheetPoint p = PointerIn(pose);
+        return IsPicture(p.X - burrowbop::kMalletPointerOffsetX + dx, p.Y + dy);
+    };
+    for (size_t a = 0; a < 3; ++a) {
+        for (size_t b = a + 1; b < 3; ++b) {
+            int differing = 0, either = 0;
+            for (int dy = -kAbove; dy <= kBelow; ++dy) {
+                for (int dx = 0; dx < kWidth; ++dx) {
+                    differing += covered(a, dx, dy) != covered(b, dx, dy);
+                    either += covered(a, dx, dy) || covered(b, dx, dy);
+                }
+            }
+            EXPECT_GT(differing * 10, either * 4) << "poses " << a << " and " << b;
+        }
+    }
 }
 
 TEST(Board, EveryRatsBottomLineLiesInsideADarkHole) {

@@ -16,6 +16,8 @@ import harness
 BINARY = ASSETS = None
 BURROWS = [(187, 48), (247, 58), (304, 66), (127, 79), (189, 90), (262, 98),
            (75, 116), (146, 126), (222, 134)]
+MALLET_POINTER = (15, 40)     # the pointer's place in a mallet picture
+STRIKING_POSE = (0, 118, 90, 64)  # x, y, width, height in the sprite sheet
 
 
 def asset(name):
@@ -70,6 +72,17 @@ class GameTest(unittest.TestCase):
         return [(x, y) for x, y in BURROWS
                 if not same(shot, self.fx + x + 20, self.fy + y + 40, self.background, x + 20, y + 40, 16, 10)]
 
+    def mallet_shows(self, shot, pose, px, py):
+        """Whether every picture pixel of a mallet pose shows where the mallet
+        is drawn for a pointer at playfield point (px, py)."""
+        sprite, mask = asset("SPRITE.bmp"), asset("MASK.bmp")
+        x0, y0, w, h = pose
+        left = self.fx + px - MALLET_POINTER[0]
+        top = self.fy + py - MALLET_POINTER[1]
+        return all(shot.pixel(left + i, top + j) == sprite.pixel(x0 + i, y0 + j)
+                   for j in range(min(h, sprite.height - y0)) for i in range(w)
+                   if mask.pixel(x0 + i, y0 + j) == (0, 0, 0))
+
     def click_panel_button(self, index):
         self.desk.click(self.fx + 69 + 25 + 55 * index + 15, self.fy - 100 + 75 + 12)
 
@@ -123,6 +136,32 @@ class GameTest(unittest.TestCase):
         except harness.HarnessError:
             self.fail("no sound reached the sink; the program said:\n" + self.desk.program_log()[-1500:])
         self.desk.stop_recording()
+
+    def test_the_left_button_held_on_a_struck_rat_shows_the_striking_mallet(self):
+        self.new_game()
+
+        def press_on_a_rat():
+            for x, y in self.rats_out(self.desk.screenshot()):
+                before = self.score() or 0
+                point = (x + 28, y + 50)
+                self.desk.press(self.fx + point[0], self.fy + point[1])
+                try:
+                    harness.wait_until(lambda: (self.score() or 0) > before, timeout=1, what="the score")
+                    return point
+                except harness.HarnessError:
+                    self.desk.release()  # the rat went down before the press
+            return None
+        px, py = harness.wait_until(press_on_a_rat, timeout=50, interval=0, what="a struck rat")
+        try:
+            shot = harness.wait_until(
+                lambda: (lambda s: s if self.mallet_shows(s, STRIKING_POSE, px, py) else None)(
+                    self.desk.screenshot()),
+                timeout=5, what="the striking mallet")
+        finally:
+            self.desk.release()
+        shots = os.environ.get("BURROWBOP_E2E_SHOTS")
+        if shots:
+            self.desk.keep_screenshot(shot, shots)
 
     def recorded(self):
         with open(self.desk._rec_path, "rb") as f:

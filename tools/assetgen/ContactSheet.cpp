@@ -95,8 +95,27 @@ struct Composer {
     }
 };
 
+// The swing as a player sees it: each pose over the same burrow at game size
+// beside the same spot three times larger. The rat is struck only under the
+// striking pose, as in a game.
+void SwingAtGameSize(Sheet& s, Composer& comp) {
+    const auto& target = burrowbop::kBurrowPositions[1][1];
+    const int px = target.X + 29, py = target.Y + 44;
+    constexpr int kLeft = 40, kTop = 70, kWidth = 140, kHeight = 110;
+    for (int pose = 0; pose < 3; ++pose) {
+        std::array<int, 9> frames{6, 0, 3, 0, pose == 2 ? 13 : 2, 9, 1, 0, 4};
+        const Pixels p = comp.Compose(frames, true, uint8_t(pose), px - burrowbop::kMalletPointerOffsetX,
+                                      py - burrowbop::kMalletPointerOffsetY);
+        const Pixels crop = Crop(p, px - kLeft, py - kTop, kWidth, kHeight);
+        s.Put(crop, 1);
+        s.Put(crop, 3);
+    }
+    s.NewRow();
+}
+
 void PlayfieldFrames(Sheet& s, const RenderedAssets& a) {
     Composer comp(a);
+    SwingAtGameSize(s, comp);
     const auto& B = burrowbop::kBurrowPositions;
     // Whole boards: every frame somewhere, the mallet in each pose over a rat.
     const std::array<std::array<int, 9>, 3> boards{{{11, 10, 9, 8, 7, 6, 5, 4, 3}, {2, 1, 12, 13, 14, 1, 2, 3, 4},

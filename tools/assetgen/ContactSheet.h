@@ -1,5 +1,6 @@
 // A picture of every asset at twice its size and of composed playfield
-// frames, for looking at the art as a player would.
+// frames, with the mallet's swing at game size beside it three times larger,
+// for looking at the art as a player would.
 #pragma once
 
 #include "Assets.h"
