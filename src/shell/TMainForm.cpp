@@ -227,9 +227,11 @@ void TMainForm::paintEvent(QPaintEvent*) {
     if (nextPaint_ == NextPaint::PlainBoard) {
         painter.drawPixmap(0, 0, Bitmaps.Background);
     } else {
-        if (nextPaint_ == NextPaint::Compose) ComposePicture();
+        // A picture the game composed asked for the panel's digits already.
+        const bool systemPaint = nextPaint_ == NextPaint::Compose;
+        if (systemPaint) ComposePicture();
         painter.drawImage(0, 0, ImageOf(Bitmaps.BackBuffer));
-        if (ctrlForm_) ctrlForm_->DrawTimeAndScore();
+        if (systemPaint && ctrlForm_) ctrlForm_->DrawTimeAndScore();
     }
     nextPaint_ = NextPaint::Compose;
 }
@@ -280,6 +282,9 @@ void TMainForm::Repaint() {
     ComposePicture();
     nextPaint_ = NextPaint::Composed;
     update();
+    // The digits belong to this repaint: the tick that ends a game shows 0
+    // seconds left although the plain board replaces its picture.
+    if (ctrlForm_) ctrlForm_->DrawTimeAndScore();
 }
 
 void TMainForm::DrawPlainBoard() {
