@@ -64,8 +64,9 @@ public:
     // The tray icon's callback: 515 left double click, 516 right press.
     void WMTrayIcon(int code);
     void ShowMenuAtCursor();
-    // The session or a signal ends the program without a close: writes the
-    // table if it changed since it was last written.
+    // The session or a signal ends the program: writes the table if it
+    // changed since it was last written, to the score file or, when that
+    // fails, to a fallback file named on standard error. Never asks.
     void SaveForSessionEnd();
 
 signals:
@@ -94,6 +95,10 @@ private:
     void Randomize() override;
     int Random(int range) override;
 
+    // The save of a close by the player: true when the window may close.
+    bool SaveAtClose();
+    void SaveOrFallBack();
+    void TearDown();
     void ConnectHandlers();
     void ShapeAndPlace();
     void ComposePicture();
@@ -113,4 +118,5 @@ private:
     QRegion shape_;
     bool tornDown_ = false;
     bool savedSinceChange_ = false;
+    int failedCloses_ = 0;
 };

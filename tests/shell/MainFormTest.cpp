@@ -9,6 +9,7 @@
 
 #include "AppInfo.h"
 #include "HighScores.h"
+#include "QuestionBox.h"
 #include "RoundRegion.h"
 #include "TAboutBox.h"
 #include "THighScoreForm.h"
@@ -125,6 +126,53 @@ TEST_F(WindowTest, FailedSaveAtCloseKeepsTheProgramRunningUntilASaveSucceeds) {
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.CloseBtnImage));
     EXPECT_TRUE(Main().TornDown());
     EXPECT_EQ(SectionsIn(missing + "/rat.ini"), 10);
+}
+
+TEST_F(WindowTest, AFileThatCanNeverBeWrittenRefusesTheFirstCloseAndOffersToQuitFromTheSecond) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("rat.ini"));  // a directory in the score file's place
+    Start(ScorePath());
+    QStringList questions;
+    QList<bool> answers{false, true};
+    const TQuestionBoxFunction previous = ReplaceQuestionBox([&](QWidget*, const QString& text) {
+        questions << text;
+        return answers.takeFirst();
+    });
+    const struct {
+        int errors, questions;
+        bool closed;
+    } closes[] = {{1, 0, false}, {1, 1, false}, {1, 2, true}};  // refused, answered no, then yes
+    for (const auto& expected : closes) {
+        QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(Panel().CloseBtnImage));
+        EXPECT_EQ(errors.size(), expected.errors);
+        EXPECT_EQ(questions.size(), expected.questions);
+        EXPECT_EQ(Main().TornDown(), expected.closed);
+    }
+    ReplaceQuestionBox(previous);
+    EXPECT_TRUE(errors[0].startsWith("Unable to write to ")) << errors[0].toStdString();
+    EXPECT_TRUE(questions[1].startsWith(errors[0])) << questions[1].toStdString();
+    EXPECT_TRUE(questions[1].endsWith(QStringLiteral("不保存就退出吗？"))) << questions[1].toStdString();
+    EXPECT_TRUE(QDir(ScorePath()).isEmpty());
+}
+
+TEST_F(WindowTest, SessionEndWithAnUnwritableFileSavesToAFallbackAndAsksNothing) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("rat.ini"));
+    Start(ScorePath());
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    Main().SaveForSessionEnd();
+    qputenv("XDG_DATA_HOME", previous);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(Main().TornDown());
+    const QDir fallback(dir.filePath("data/burrowbop"));
+    const QStringList files = fallback.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].startsWith("rat-unsaved-")) << files[0].toStdString();
+    EXPECT_EQ(SectionsIn(fallback.filePath(files[0])), 10);
+    // Saved once: a close afterwards has nothing left to save and ends.
+    QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(Panel().CloseBtnImage));
+    EXPECT_TRUE(Main().TornDown());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(fallback.entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(WindowTest, SessionEndSavesWithoutClosing) {
