@@ -244,6 +244,15 @@ void TMainForm::SaveForSessionEnd() {
     SaveOrFallBack();
 }
 
+void TMainForm::EndProgram() {
+    SaveForSessionEnd();
+    // Qt ignores a close requested within a close (a box of a failed save
+    // may be shown): the teardown runs here, and the end of the application
+    // that it asks for closes that box.
+    if (!tornDown_) TearDown();
+    close();
+}
+
 void TMainForm::SaveOrFallBack() {
     // The program ends next whatever the outcome, and nobody is asked: a
     // table that the score file does not take goes to a file of its own, and

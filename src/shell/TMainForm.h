@@ -68,6 +68,9 @@ public:
     // changed since it was last written, to the score file or, when that
     // fails, to a fallback file named on standard error. Never asks.
     void SaveForSessionEnd();
+    // A termination signal: saves like SaveForSessionEnd, then tears down and
+    // closes, also while a box of a failed close is shown.
+    void EndProgram();
 
 signals:
     // The teardown has run; the application ends.

@@ -308,11 +308,14 @@ class Desktop:
             return f.read()
 
 
-def start_game(test, binary, *args):
+def start_game(test, binary, *args, prepare=None):
     """A desktop (closed at the test's cleanup) with the program started on it;
-    returns it with the playfield and the panel window once both are shown."""
+    returns it with the playfield and the panel window once both are shown.
+    prepare(desk), when given, runs just before the start (files, env)."""
     desk = Desktop().__enter__()
     test.addCleanup(desk.close)
+    if prepare:
+        prepare(desk)
     desk.start(binary, *args)
     return desk, desk.wait_window("^敲洞乐$"), desk.wait_window("^Burrowbop panel$")
 

@@ -28,7 +28,7 @@ void SaveAtExit() {
 
 TSessionGuard::TSessionGuard(std::function<void()> closeProgram, std::function<void()> saveNow,
                              QObject* parent)
-    : QObject(parent), closeProgram_(std::move(closeProgram)), saveNow_(saveNow) {
+    : QObject(parent), closeProgram_(std::move(closeProgram)) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         notifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &TSessionGuard::OnSignal);
@@ -58,8 +58,5 @@ TSessionGuard::~TSessionGuard() {
 void TSessionGuard::OnSignal() {
     char byte;
     [[maybe_unused]] ssize_t got = ::read(signalPipe[1], &byte, 1);
-    // Saved first, so that the close asks nothing: a signal ends the program
-    // also when the score file cannot be written.
-    saveNow_();
     closeProgram_();
 }

@@ -1,8 +1,8 @@
 // Saves the records when the program is ended from outside: SIGTERM, SIGINT
-// and SIGHUP save and then close the playfield, the desktop session's end
-// saves at once, and a process exit without a close (the X connection lost
-// at logout) saves from an exit handler. The save callback decides whether
-// anything is still unsaved, so the table is written once, and it never
+// and SIGHUP end the program through the playfield, the desktop session's
+// end saves at once, and a process exit without a close (the X connection
+// lost at logout) saves from an exit handler. The save callback decides
+// whether anything is still unsaved, so the table is written once. Neither
 // waits for the player: the program ends whatever the save's outcome.
 #pragma once
 
@@ -14,9 +14,9 @@ class QSocketNotifier;
 class TSessionGuard : public QObject {
     Q_OBJECT
 public:
-    // `closeProgram` runs the normal close, which has nothing left to save
-    // after `saveNow`; `saveNow` writes the table if it has not been written
-    // since it last changed.
+    // `closeProgram` saves what is unsaved and ends the program, asking
+    // nothing; `saveNow` writes the table if it has not been written since
+    // it last changed.
     TSessionGuard(std::function<void()> closeProgram, std::function<void()> saveNow,
                   QObject* parent = nullptr);
     ~TSessionGuard() override;
@@ -25,6 +25,5 @@ private:
     void OnSignal();
 
     std::function<void()> closeProgram_;
-    std::function<void()> saveNow_;
     QSocketNotifier* notifier_ = nullptr;
 };
