@@ -22,6 +22,7 @@
 #include "RoundRegion.h"
 #include "ScoreFallback.h"
 #include "TAboutBox.h"
+#include "WindowPlacement.h"
 #include "WindowShape.h"
 #include "TCtrlForm.h"
 #include "THighScoreForm.h"
@@ -108,11 +109,7 @@ void TMainForm::ShapeAndPlace() {
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] { SetWindowShape(this, shape_); });
     setMouseTracking(true);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        // Integer division truncates towards zero, also for a narrow screen.
-        move(s.x() + (s.width() - w) / 2, s.y() + (s.height() - h) / 2);
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(CentredPosition(screen->geometry(), size()));
     KeepOffTaskbar(this);
 }
 

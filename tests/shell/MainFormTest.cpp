@@ -10,9 +10,9 @@
 #include "AppInfo.h"
 #include "HighScores.h"
 #include "QuestionBox.h"
-#include "RoundRegion.h"
 #include "TAboutBox.h"
 #include "THighScoreForm.h"
+#include "WindowPlacement.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -37,13 +37,36 @@ struct PaintCounter : QObject {
 
 }  // namespace
 
+TEST(WindowPlacement, CentresWithTruncationTowardsZero) {
+    const struct {
+        QRect screen;
+        QPoint expected;
+    } cases[] = {
+        {{0, 0, 1024, 768}, {293, 242}},
+        {{0, 0, 400, 300}, {-18, 8}},      // narrower than the window
+        {{0, 0, 398, 283}, {-19, 0}},      // -39 / 2 and -1 / 2 truncate towards zero
+        {{1920, 0, 1280, 1024}, {2341, 370}},  // a second screen to the right
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CentredPosition(c.screen, {437, 284}), c.expected) << c.screen.width() << " x " << c.screen.height();
+}
+
 TEST_F(WindowTest, StartsIdleCentredAndShaped) {
     TMainForm& m = Main();
     EXPECT_EQ(m.windowTitle(), QString::fromUtf8(appinfo::kChineseTitle));
     EXPECT_EQ(m.size(), QSize(437, 284));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(m.pos(), screen.topLeft() + QPoint((screen.width() - 437) / 2, (screen.height() - 284) / 2));
-    EXPECT_EQ(m.Shape(), RoundRectRegion({0, 0, 437, 284, 128, 128}));
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));  // the offscreen screen
+    EXPECT_EQ(m.pos(), QPoint(181, 258));
+    // The window's own shape: corner ellipses of 128 over the whole window,
+    // without its last column and row.
+    EXPECT_EQ(m.Shape().boundingRect(), QRect(0, 0, 436, 283));
+    for (int y : {0, 282}) {
+        EXPECT_FALSE(m.Shape().contains(QPoint(55, y))) << y;
+        EXPECT_TRUE(m.Shape().contains(QPoint(56, y))) << y;
+        EXPECT_TRUE(m.Shape().contains(QPoint(379, y))) << y;
+        EXPECT_FALSE(m.Shape().contains(QPoint(380, y))) << y;
+    }
+    EXPECT_TRUE(m.Shape().contains(QRect(0, 56, 436, 171)));
     EXPECT_TRUE(m.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(m.GameState().Playing());
     EXPECT_FALSE(m.RatTimer.Enabled());
