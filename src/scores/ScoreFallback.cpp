@@ -19,7 +19,8 @@ constexpr const char* kDefaultDataHome = "/.local/share";
 constexpr const char* kProgramDirectory = "/burrowbop";
 constexpr const char* kFallbackPrefix = "rat-unsaved-";
 constexpr const char* kFallbackSuffix = ".ini";
-constexpr const char* kNoDataDirectory = "no data directory (neither XDG_DATA_HOME nor HOME is an absolute path)";
+constexpr const char* kNoDataDirectory =
+    "no data directory (neither XDG_DATA_HOME nor HOME is an absolute path)";
 // Names tried within one second before giving up.
 constexpr int kMaxAttempts = 100;
 
@@ -32,7 +33,8 @@ std::optional<std::string> AccountHome() {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+    const int error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (error != 0 || !found || !found->pw_dir)
         return std::nullopt;
     return std::string(found->pw_dir);
 }

@@ -109,7 +109,8 @@ void TMainForm::ShapeAndPlace() {
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] { SetWindowShape(this, shape_); });
     setMouseTracking(true);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(CentredPosition(screen->geometry(), size()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(CentredPosition(screen->geometry(), size()));
     KeepOffTaskbar(this);
 }
 

@@ -44,7 +44,8 @@ std::vector<int> EllipseInsets(int width, int height) {
             error += yStep += 8 * a * a;
         }
     }
-    for (int row = 0; row < height / 2; ++row) insets[static_cast<size_t>(row)] = insets[static_cast<size_t>(b - row)];
+    for (int row = 0; row < height / 2; ++row)
+        insets[static_cast<size_t>(row)] = insets[static_cast<size_t>(b - row)];
     return insets;
 }
 
@@ -55,7 +56,8 @@ std::vector<TRegionRow> RoundRectRows(const TRoundRect& shape) {
     std::vector<TRegionRow> rows;
     if (b.right <= b.left || b.bottom <= b.top) return rows;
     const bool square = b.ellipseWidth < 2 || b.ellipseHeight < 2;
-    const std::vector<int> insets = square ? std::vector<int>() : EllipseInsets(b.ellipseWidth, b.ellipseHeight);
+    const std::vector<int> insets =
+        square ? std::vector<int>() : EllipseInsets(b.ellipseWidth, b.ellipseHeight);
     // The ellipse's upper half cuts the top rows, its lower half the bottom
     // rows, and its middle row stretches over the rows between them.
     const int upper = static_cast<int>(insets.size()) / 2;

@@ -34,7 +34,8 @@ void CentreOnScreen(QWidget* window) {
 }
 
 QPoint CentredPosition(const QRect& screen, const QSize& window) {
-    return {screen.x() + (screen.width() - window.width()) / 2, screen.y() + (screen.height() - window.height()) / 2};
+    return {screen.x() + (screen.width() - window.width()) / 2,
+            screen.y() + (screen.height() - window.height()) / 2};
 }
 
 void CentreAtFirstShow(QWidget* window) { new TFirstShowCentrer(window); }
