@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 
 #include "AppInfo.h"
 #include "ErrorBox.h"
@@ -16,8 +18,11 @@
 #include "NameDialog.h"
 #include "NoTaskbar.h"
 #include "Playfield.h"
+#include "QuestionBox.h"
 #include "RoundRegion.h"
+#include "ScoreFallback.h"
 #include "TAboutBox.h"
+#include "WindowPlacement.h"
 #include "WindowShape.h"
 #include "TCtrlForm.h"
 #include "THighScoreForm.h"
@@ -29,6 +34,9 @@ using burrowbop::TMouseButton;
 namespace {
 
 constexpr int kCornerEllipse = 128;  // width and height of the corner ellipses
+// From this failed save at close on, the player may quit without saving.
+constexpr int kFailedClosesBeforeQuitOffer = 2;
+const char kQuitWithoutSaving[] = "排行榜无法保存。不保存就退出吗？";
 const QString kShowCaption = QStringLiteral("显示(&S)");
 
 bool GameButton(Qt::MouseButton button, TMouseButton& out) {
@@ -101,11 +109,8 @@ void TMainForm::ShapeAndPlace() {
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] { SetWindowShape(this, shape_); });
     setMouseTracking(true);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        // Integer division truncates towards zero, also for a narrow screen.
-        move(s.x() + (s.width() - w) / 2, s.y() + (s.height() - h) / 2);
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(CentredPosition(screen->geometry(), size()));
     KeepOffTaskbar(this);
 }
 
@@ -195,11 +200,33 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (tornDown_) return event->accept();
-    // A failed save keeps the program running with the table in memory, so
-    // the player can make room and quit again; nothing is lost.
-    if (!RunHandler(this, [this] { Table.SaveHighScores(scoreFile_); })) return event->ignore();
-    savedSinceChange_ = true;
+    const bool mayClose = tornDown_ || savedSinceChange_ || SaveAtClose();
+    // A termination signal handled while a box of the save was shown has
+    // ended the program meanwhile.
+    if (!mayClose && !tornDown_) return event->ignore();
+    if (!tornDown_) TearDown();
+    event->accept();
+}
+
+bool TMainForm::SaveAtClose() {
+    try {
+        Table.SaveHighScores(scoreFile_);
+        savedSinceChange_ = true;
+        return true;
+    } catch (const std::exception& error) {
+        // The first failure keeps the program running with the table in
+        // memory, so that the player can make room and quit again; a file
+        // that can never be written must not keep the player from quitting.
+        const QString text = ErrorBoxText(error);
+        if (++failedCloses_ < kFailedClosesBeforeQuitOffer) {
+            ShowErrorBox(this, text);
+            return false;
+        }
+        return AskYesNo(this, text + QStringLiteral("\n\n") + QString::fromUtf8(kQuitWithoutSaving));
+    }
+}
+
+void TMainForm::TearDown() {
     tornDown_ = true;
     // No tick and no paint after the bitmaps are gone.
     RatTimer.SetEnabled(false);
@@ -207,17 +234,35 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     FreeSharedBitmaps(Bitmaps);
     TrayIcon.Remove();
     if (ctrlForm_) ctrlForm_->hide();
-    event->accept();
     emit Closed();
 }
 
 void TMainForm::SaveForSessionEnd() {
     if (tornDown_ || savedSinceChange_) return;
+    SaveOrFallBack();
+}
+
+void TMainForm::EndProgram() {
+    SaveForSessionEnd();
+    // Qt ignores a close requested within a close (a box of a failed save
+    // may be shown): the teardown runs here, and the end of the application
+    // that it asks for closes that box.
+    if (!tornDown_) TearDown();
+    close();
+}
+
+void TMainForm::SaveOrFallBack() {
+    // The program ends next whatever the outcome, and nobody is asked: a
+    // table that the score file does not take goes to a file of its own, and
+    // standard error says where.
+    savedSinceChange_ = true;
     try {
         Table.SaveHighScores(scoreFile_);
-        savedSinceChange_ = true;
-    } catch (const std::exception&) {
-        // Nobody is left to tell; the table stays as it was on disk.
+    } catch (const std::exception& error) {
+        const std::string message = burrowbop::SaveAfterFailedSave(
+            Table, error.what(), burrowbop::ProcessDataHomeEnvironment(), std::time(nullptr));
+        std::fprintf(stderr, "%s: %s", appinfo::kExecutableName, message.c_str());
+        std::fflush(stderr);
     }
 }
 
@@ -227,9 +272,11 @@ void TMainForm::paintEvent(QPaintEvent*) {
     if (nextPaint_ == NextPaint::PlainBoard) {
         painter.drawPixmap(0, 0, Bitmaps.Background);
     } else {
-        if (nextPaint_ == NextPaint::Compose) ComposePicture();
+        // A picture the game composed asked for the panel's digits already.
+        const bool systemPaint = nextPaint_ == NextPaint::Compose;
+        if (systemPaint) ComposePicture();
         painter.drawImage(0, 0, ImageOf(Bitmaps.BackBuffer));
-        if (ctrlForm_) ctrlForm_->DrawTimeAndScore();
+        if (systemPaint && ctrlForm_) ctrlForm_->DrawTimeAndScore();
     }
     nextPaint_ = NextPaint::Compose;
 }
@@ -280,6 +327,9 @@ void TMainForm::Repaint() {
     ComposePicture();
     nextPaint_ = NextPaint::Composed;
     update();
+    // The digits belong to this repaint: the tick that ends a game shows 0
+    // seconds left although the plain board replaces its picture.
+    if (ctrlForm_) ctrlForm_->DrawTimeAndScore();
 }
 
 void TMainForm::DrawPlainBoard() {
@@ -300,6 +350,9 @@ void TMainForm::EnterNewRecord() {
     const std::string name = AskRecordName(this);
     Table.EnterNewRecord(name, TodayShortDate(), game_.HitCount());
     savedSinceChange_ = false;
+    // A termination signal while the name was asked ended the program with
+    // the table as it was; the record joins it now.
+    if (tornDown_) return SaveOrFallBack();
     RatMenu.cmHighscore.Click();
 }
 

@@ -64,9 +64,13 @@ public:
     // The tray icon's callback: 515 left double click, 516 right press.
     void WMTrayIcon(int code);
     void ShowMenuAtCursor();
-    // The session or a signal ends the program without a close: writes the
-    // table if it changed since it was last written.
+    // The session or a signal ends the program: writes the table if it
+    // changed since it was last written, to the score file or, when that
+    // fails, to a fallback file named on standard error. Never asks.
     void SaveForSessionEnd();
+    // A termination signal: saves like SaveForSessionEnd, then tears down and
+    // closes, also while a box of a failed close is shown.
+    void EndProgram();
 
 signals:
     // The teardown has run; the application ends.
@@ -94,6 +98,10 @@ private:
     void Randomize() override;
     int Random(int range) override;
 
+    // The save of a close by the player: true when the window may close.
+    bool SaveAtClose();
+    void SaveOrFallBack();
+    void TearDown();
     void ConnectHandlers();
     void ShapeAndPlace();
     void ComposePicture();
@@ -113,4 +121,5 @@ private:
     QRegion shape_;
     bool tornDown_ = false;
     bool savedSinceChange_ = false;
+    int failedCloses_ = 0;
 };

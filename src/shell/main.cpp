@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         TProgram program;
         SetApplicationTitle(QString::fromLatin1(appinfo::kApplicationTitle));
         TMainForm& mainForm = *program.MainForm;
-        TSessionGuard guard([&] { mainForm.close(); }, [&] { mainForm.SaveForSessionEnd(); });
+        TSessionGuard guard([&] { mainForm.EndProgram(); }, [&] { mainForm.SaveForSessionEnd(); });
         QObject::connect(&mainForm, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         mainForm.show();
         result = app.exec();

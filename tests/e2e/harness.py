@@ -62,6 +62,40 @@ def read_image(path):
     return int(size[0]), int(size[1]), data
 
 
+def same(shot, sx, sy, picture, px, py, w, h):
+    """Whether a screen rectangle shows exactly that part of a picture."""
+    return all(shot.pixel(sx + i, sy + j) == picture.pixel(px + i, py + j)
+               for j in range(h) for i in range(w))
+
+
+ASSET_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "res")
+
+
+def asset(name, directory=ASSET_DIR):
+    """One of the program's pictures, as a Screenshot to compare with."""
+    w, h, data = read_image(os.path.join(directory, name))
+    return Screenshot(name, w, h, data)
+
+
+# The panel's two-digit numbers: the left edge of their tens digit in the
+# panel, and the strip of ten 16 x 21 digits they are drawn from.
+TIME_DIGITS = (88, "LEDDIGITS.bmp")
+SCORE_DIGITS = (208, "SCOREDIGITS.bmp")
+
+
+def panel_number(shot, panel_x, panel_y, left, strip):
+    """The two digits the panel at (panel_x, panel_y) shows at `left` as a
+    number, or None when they are not two digits of `strip`."""
+    found = []
+    for k in range(2):
+        match = [d for d in range(10)
+                 if same(shot, panel_x + left + 16 * k, panel_y + 36, strip, 16 * d, 0, 16, 21)]
+        if len(match) != 1:
+            return None
+        found.append(match[0])
+    return 10 * found[0] + found[1]
+
+
 class Window:
     def __init__(self, desk, wid):
         self.desk, self.id = desk, wid
@@ -274,11 +308,14 @@ class Desktop:
             return f.read()
 
 
-def start_game(test, binary, *args):
+def start_game(test, binary, *args, prepare=None):
     """A desktop (closed at the test's cleanup) with the program started on it;
-    returns it with the playfield and the panel window once both are shown."""
+    returns it with the playfield and the panel window once both are shown.
+    prepare(desk), when given, runs just before the start (files, env)."""
     desk = Desktop().__enter__()
     test.addCleanup(desk.close)
+    if prepare:
+        prepare(desk)
     desk.start(binary, *args)
     return desk, desk.wait_window("^敲洞乐$"), desk.wait_window("^Burrowbop panel$")
 

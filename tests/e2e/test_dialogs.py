@@ -72,6 +72,13 @@ class DialogsTest(unittest.TestCase):
         if shots:
             self.desk.keep_screenshot(shot or self.desk.screenshot(name), shots)
 
+    def panel_numbers(self):
+        """(seconds, score) as the panel shows them now."""
+        shot = self.desk.screenshot()
+        px, py = self.fx + 69, self.fy - 100
+        return tuple(harness.panel_number(shot, px, py, left, harness.asset(strip))
+                     for left, strip in (harness.TIME_DIGITS, harness.SCORE_DIGITS))
+
     def click_panel_button(self, index):
         self.desk.click(self.fx + 69 + 25 + 55 * index + 15, self.fy - 100 + 75 + 12)
 
@@ -96,6 +103,10 @@ class DialogsTest(unittest.TestCase):
         self.desk.wait_window("^您创造了一个新的记录$", timeout=STOP_EARLY + 30)
         time.sleep(0.3)
         self.keep("name-dialog.png")
+        # The game is over: no second is left and the panel keeps the score.
+        seconds, score = self.panel_numbers()
+        self.assertEqual(seconds, 0)
+        self.assertGreater(score, 0)
         # The default name is selected: typing replaces it.
         self.desk.run(["xdotool", "type", "--delay", "30", "Tester"])
         self.desk.run(["xdotool", "key", "Return"])
@@ -110,12 +121,13 @@ class DialogsTest(unittest.TestCase):
         bx, by, _, _ = board.geometry()
         self.desk.click(bx + 90 + 30, by + 270 + 12)
         self.desk.wait_no_window("^排行榜$")
+        self.assertEqual(self.panel_numbers(), (0, score))
         self.quit()
         with open(os.path.join(self.desk.workdir, "rat.ini"), "rb") as f:
             text = f.read().decode("gbk")
         first = text.split("[1]")[0]
         self.assertIn("Name=Tester", first)
-        self.assertGreater(int(first.split("Score=")[1].split()[0]), 0)
+        self.assertEqual(int(first.split("Score=")[1].split()[0]), score)
         self.assertNotIn("Date=----/--/--", first)
 
     def choose_from_tray_menu(self, key):

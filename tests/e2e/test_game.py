@@ -14,6 +14,7 @@ import unittest
 import harness
 
 BINARY = ASSETS = None
+GAME_SECONDS = 59
 BURROWS = [(187, 48), (247, 58), (304, 66), (127, 79), (189, 90), (262, 98),
            (75, 116), (146, 126), (222, 134)]
 MALLET_POINTER = (15, 40)     # the pointer's place in a mallet picture
@@ -21,14 +22,10 @@ STRIKING_POSE = (0, 118, 90, 64)  # x, y, width, height in the sprite sheet
 
 
 def asset(name):
-    w, h, data = harness.read_image(os.path.join(ASSETS, name))
-    return harness.Screenshot(name, w, h, data)
+    return harness.asset(name, ASSETS)
 
 
-def same(shot, sx, sy, picture, px, py, w, h):
-    """Whether a screen rectangle shows exactly that part of a picture."""
-    return all(shot.pixel(sx + i, sy + j) == picture.pixel(px + i, py + j)
-               for j in range(h) for i in range(w))
+same = harness.same
 
 
 class GameTest(unittest.TestCase):
@@ -36,8 +33,8 @@ class GameTest(unittest.TestCase):
         self.desk, self.field, self.panel = harness.start_game(self, BINARY)
         self.fx, self.fy, _, _ = self.field.geometry()
         self.background = asset("BACKGROUND.bmp")
-        self.leds = asset("LEDDIGITS.bmp")
-        self.scores = asset("SCOREDIGITS.bmp")
+        self.leds = asset(harness.TIME_DIGITS[1])
+        self.scores = asset(harness.SCORE_DIGITS[1])
         # The first picture is on the screen once the board's middle shows.
         harness.wait_until(lambda: self.board_plain(self.desk.screenshot()), what="the first paint")
 
@@ -50,22 +47,13 @@ class GameTest(unittest.TestCase):
     def board_plain(self, shot):
         return same(shot, self.fx + 64, self.fy + 40, self.background, 64, 40, 300, 200)
 
-    def digits(self, shot, strip, left):
-        """The two digits the panel shows at `left`, None if unreadable."""
-        px, py = self.fx + 69 + left, self.fy - 100 + 36
-        found = []
-        for k in range(2):
-            match = [d for d in range(10) if same(shot, px + 16 * k, py, strip, 16 * d, 0, 16, 21)]
-            if len(match) != 1:
-                return None
-            found.append(match[0])
-        return 10 * found[0] + found[1]
-
     def time_left(self, shot=None):
-        return self.digits(shot or self.desk.screenshot(), self.leds, 88)
+        return harness.panel_number(shot or self.desk.screenshot(), self.fx + 69, self.fy - 100,
+                                    harness.TIME_DIGITS[0], self.leds)
 
     def score(self, shot=None):
-        return self.digits(shot or self.desk.screenshot(), self.scores, 208)
+        return harness.panel_number(shot or self.desk.screenshot(), self.fx + 69, self.fy - 100,
+                                    harness.SCORE_DIGITS[0], self.scores)
 
     def rats_out(self, shot):
         """Burrows whose hole no longer shows the bare board."""
@@ -177,6 +165,23 @@ class GameTest(unittest.TestCase):
             self.assertEqual(self.time_left(), shown)
         self.click_panel_button(1)
         harness.wait_until(lambda: (self.time_left() or shown) < shown, timeout=10, what="the time to run again")
+
+    def test_a_game_without_a_hit_ends_on_zero_seconds_and_the_plain_board(self):
+        self.new_game()
+        self.desk.move(5, 5)
+        harness.wait_until(lambda: self.time_left() == 1, timeout=GAME_SECONDS + 10, what="the last second")
+        # The end comes with the first tick after the last countdown step.
+        harness.wait_until(lambda: self.time_left() != 1, timeout=5, interval=0.2,
+                           what="the panel to leave 01 at the end")
+        time.sleep(0.5)
+        shot = self.desk.screenshot("end.png")
+        self.assertEqual((self.time_left(shot), self.score(shot)), (0, 0))
+        self.assertTrue(self.board_plain(shot))
+        # Over, the game no longer counts down or draws rats.
+        time.sleep(1.5)
+        shot = self.desk.screenshot()
+        self.assertEqual((self.time_left(shot), self.score(shot)), (0, 0))
+        self.assertEqual(self.rats_out(shot), [])
 
     def test_close_ends_the_program_and_writes_ten_sections(self):
         self.new_game()

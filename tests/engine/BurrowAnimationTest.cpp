@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
-#include "BoardLayout.h"
 #include "Burrows.h"
 #include "CallLog.h"
 #include "GameRig.h"
@@ -41,23 +41,35 @@ int Occupied(const Game& game) {
 
 TEST(BurrowTables, ResetPlacesEveryBurrowEmptyAndFillsTheFrameTable) {
     GameRig rig;
-    for (int row = 0; row < kBurrowRows; ++row) {
-        for (int column = 0; column < kBurrowColumns; ++column) {
+    // X and Y by row (back to front) and column (left to right).
+    const int32_t positions[3][3][2] = {
+        {{187, 48}, {247, 58}, {304, 66}},
+        {{127, 79}, {189, 90}, {262, 98}},
+        {{75, 116}, {146, 126}, {222, 134}},
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
             const TBurrow& b = rig.game.Burrows()[row][column];
             EXPECT_EQ(std::make_tuple(b.X, b.Y, b.Frame, b.StepTicks),
-                      std::make_tuple(kBurrowPositions[row][column].X,
-                                      kBurrowPositions[row][column].Y, 0, 0));
+                      std::make_tuple(positions[row][column][0], positions[row][column][1], 0, 0))
+                << "row " << row << ", column " << column;
         }
     }
+    // SrcX, SrcY, Width, Height, OffsetX, OffsetY of frames 1 to 15.
+    const std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t> frames[15] = {
+        {94, 54, 60, 57, 0, 0},    {97, 2, 56, 54, 1, 2},     {216, 78, 56, 46, 1, 10},
+        {215, 36, 56, 42, 2, 14},  {216, 0, 56, 34, 2, 22},   {215, 130, 53, 30, 2, 26},
+        {160, 133, 53, 30, 2, 26}, {159, 104, 53, 30, 2, 26}, {159, 75, 53, 30, 2, 26},
+        {158, 45, 53, 30, 2, 26},  {158, 18, 53, 27, 2, 29},  {158, 1, 53, 14, 2, 42},
+        {94, 112, 61, 37, 1, 33},  {93, 148, 61, 26, 1, 33},  {0, 0, 0, 0, 0, 0},
+    };
     for (int frame = 1; frame <= 15; ++frame) {
-        EXPECT_EQ(Fields(rig.game.RatFrames()[frame]), Fields(kRatFrameTable[frame])) << frame;
+        EXPECT_EQ(Fields(rig.game.RatFrames()[frame]), frames[frame - 1]) << "frame " << frame;
     }
-    // Written out, so that a swapped argument of SetRatFrame shows: offsets
-    // come first there, last in the record.
-    EXPECT_EQ(Fields(rig.game.RatFrames()[11]), std::make_tuple(158, 18, 53, 27, 2, 29));
-    TRatFrames frames{};
-    SetRatFrame(frames, 3, 1, 10, 216, 78, 56, 46);
-    EXPECT_EQ(Fields(frames[3]), std::make_tuple(216, 78, 56, 46, 1, 10));
+    // Offsets come first among SetRatFrame's arguments, last in the record.
+    TRatFrames table{};
+    SetRatFrame(table, 3, 1, 10, 216, 78, 56, 46);
+    EXPECT_EQ(Fields(table[3]), std::make_tuple(216, 78, 56, 46, 1, 10));
 }
 
 TEST(Spawning, AttemptsComeOnlyOnEveryFifthTickFromTickFive) {

@@ -114,18 +114,50 @@ TEST(DrawRat, PutsTheFramesPictureAtTheBurrowPlusItsOffset) {
 }
 
 TEST(DrawMallet, ThePointerMarkLandsOnThePointerInEveryPose) {
+    // The pointer at (200, 150) puts the mallet's corner at (185, 110). The
+    // sheet pixel under it: (15, 40) of the raised pose at the sheet's top,
+    // (15, 100) of the lowered pose (54 rows down, drawn 6 rows higher) and
+    // (15, 158) of the striking pose (118 rows down).
+    const struct {
+        uint8_t pose;
+        int markX, markY;
+        uint32_t colour;
+    } poses[] = {{0, 15, 40, 0xFF0000AAu}, {1, 15, 100, 0xFF00AA00u}, {2, 15, 158, 0xFFAA0000u}};
     Sheets s;
-    const uint32_t marks[3] = {0xFF0000AAu, 0xFF00AA00u, 0xFFAA0000u};
-    for (int pose = 0; pose < 3; ++pose) {
-        const SheetRect r = kMalletPoses[size_t(pose)];
-        const int lift = pose == 1 ? kLoweredPoseLift : 0;
-        s.Picture(r.X + kMalletPointerOffsetX, r.Y + kMalletPointerOffsetY + lift, marks[pose]);
-    }
-    const int pointerX = 200, pointerY = 150;
-    for (uint8_t pose = 0; pose < 3; ++pose) {
+    for (const auto& p : poses) s.Picture(p.markX, p.markY, p.colour);
+    for (const auto& p : poses) {
         RgbBitmap buffer(kBoardWidth, kBoardHeight, kBoard);
-        DrawMallet(buffer, s.View(), pose, pointerX - kMalletPointerOffsetX, pointerY - kMalletPointerOffsetY);
-        EXPECT_EQ(buffer.At(pointerX, pointerY), marks[pose]) << "pose " << int(pose);
+        DrawMallet(buffer, s.View(), p.pose, 185, 110);
+        EXPECT_EQ(buffer.At(200, 150), p.colour) << "pose " << int(p.pose);
+    }
+}
+
+TEST(DrawMallet, EachPoseIsCutFromItsSheetRectangleAndDrawnAtItsPlace) {
+    // Every sheet pixel is a picture whose colour names its place, so the
+    // buffer shows which sheet pixel landed where.
+    Sheets s;
+    auto colourAt = [](int x, int y) { return 0xFF010000u | uint32_t(x) << 8 | uint32_t(y); };
+    for (int y = 0; y < kSheetHeight; ++y)
+        for (int x = 0; x < kSheetWidth; ++x) s.Picture(x, y, colourAt(x, y));
+    // Pose, its sheet rectangle as far as the sheet reaches (the striking
+    // pose's last three rows lie past it), and where it lands for the mallet
+    // at (100, 100): the lowered pose six pixels higher.
+    const struct {
+        uint8_t pose;
+        int srcX, srcY, width, height, destX, destY;
+    } cases[] = {{0, 0, 0, 97, 54, 100, 100}, {1, 0, 54, 90, 64, 100, 94}, {2, 0, 118, 90, 61, 100, 100}};
+    for (const auto& c : cases) {
+        RgbBitmap buffer(kBoardWidth, kBoardHeight, kBoard);
+        DrawMallet(buffer, s.View(), c.pose, 100, 100);
+        int wrong = 0;
+        for (int y = 0; y < kBoardHeight; ++y) {
+            for (int x = 0; x < kBoardWidth; ++x) {
+                const int sx = x - c.destX, sy = y - c.destY;
+                const bool inside = sx >= 0 && sx < c.width && sy >= 0 && sy < c.height;
+                wrong += buffer.At(x, y) != (inside ? colourAt(c.srcX + sx, c.srcY + sy) : kBoard);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pose " << int(c.pose);
     }
 }
 

@@ -163,3 +163,33 @@ TEST_F(WindowTest, LedDigitsShowTimeAndScore) {
     ASSERT_TRUE(WaitFor([&] { return Main().GameState().TimeLeft() == 58; }, 3000));
     expectShown(5, 8, 0, 0);
 }
+
+TEST_F(WindowTest, TheTickThatEndsAGameLeavesZeroSecondsOnThePanelAndThePlainBoard) {
+    TMainForm& m = Main();
+    TCtrlForm& p = Panel();
+    // What the windows hold on the screen, not a fresh rendering of them.
+    auto onScreen = [](QWidget& w) {
+        return w.windowHandle()->screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto digit = [](const QPixmap& strip, int d) { return Part(strip.toImage(), {16 * d, 0, 16, 21}); };
+    auto panelShows = [&](int t1, int t2, int s1, int s2) {
+        const QImage shown = onScreen(p);
+        return Part(shown, {88, 36, 16, 21}) == digit(p.LEDImageList, t1) &&
+               Part(shown, {104, 36, 16, 21}) == digit(p.LEDImageList, t2) &&
+               Part(shown, {208, 36, 16, 21}) == digit(p.ScoreImageList, s1) &&
+               Part(shown, {224, 36, 16, 21}) == digit(p.ScoreImageList, s2);
+    };
+    m.RatMenu.cmNewGame.Click();
+    // The test delivers the countdown and the ticks itself.
+    m.RatTimer.SetEnabled(false);
+    m.ScoreTimer.SetEnabled(false);
+    for (int second = 0; second < 58; ++second) emit m.ScoreTimer.OnTimer();
+    emit m.RatTimer.OnTimer();
+    ASSERT_TRUE(WaitFor([&] { return panelShows(0, 1, 0, 0); }, 2000));
+
+    emit m.ScoreTimer.OnTimer();
+    emit m.RatTimer.OnTimer();
+    ASSERT_FALSE(m.GameState().Playing());
+    EXPECT_TRUE(WaitFor([&] { return panelShows(0, 0, 0, 0); }, 2000)) << "the panel keeps the last second";
+    EXPECT_EQ(onScreen(m), m.Bitmaps.Background.toImage().convertToFormat(QImage::Format_RGB32));
+}

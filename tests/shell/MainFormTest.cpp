@@ -9,9 +9,10 @@
 
 #include "AppInfo.h"
 #include "HighScores.h"
-#include "RoundRegion.h"
+#include "QuestionBox.h"
 #include "TAboutBox.h"
 #include "THighScoreForm.h"
+#include "WindowPlacement.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -36,13 +37,36 @@ struct PaintCounter : QObject {
 
 }  // namespace
 
+TEST(WindowPlacement, CentresWithTruncationTowardsZero) {
+    const struct {
+        QRect screen;
+        QPoint expected;
+    } cases[] = {
+        {{0, 0, 1024, 768}, {293, 242}},
+        {{0, 0, 400, 300}, {-18, 8}},      // narrower than the window
+        {{0, 0, 398, 283}, {-19, 0}},      // -39 / 2 and -1 / 2 truncate towards zero
+        {{1920, 0, 1280, 1024}, {2341, 370}},  // a second screen to the right
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CentredPosition(c.screen, {437, 284}), c.expected) << c.screen.width() << " x " << c.screen.height();
+}
+
 TEST_F(WindowTest, StartsIdleCentredAndShaped) {
     TMainForm& m = Main();
     EXPECT_EQ(m.windowTitle(), QString::fromUtf8(appinfo::kChineseTitle));
     EXPECT_EQ(m.size(), QSize(437, 284));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(m.pos(), screen.topLeft() + QPoint((screen.width() - 437) / 2, (screen.height() - 284) / 2));
-    EXPECT_EQ(m.Shape(), RoundRectRegion({0, 0, 437, 284, 128, 128}));
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));  // the offscreen screen
+    EXPECT_EQ(m.pos(), QPoint(181, 258));
+    // The window's own shape: corner ellipses of 128 over the whole window,
+    // without its last column and row.
+    EXPECT_EQ(m.Shape().boundingRect(), QRect(0, 0, 436, 283));
+    for (int y : {0, 282}) {
+        EXPECT_FALSE(m.Shape().contains(QPoint(55, y))) << y;
+        EXPECT_TRUE(m.Shape().contains(QPoint(56, y))) << y;
+        EXPECT_TRUE(m.Shape().contains(QPoint(379, y))) << y;
+        EXPECT_FALSE(m.Shape().contains(QPoint(380, y))) << y;
+    }
+    EXPECT_TRUE(m.Shape().contains(QRect(0, 56, 436, 171)));
     EXPECT_TRUE(m.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(m.GameState().Playing());
     EXPECT_FALSE(m.RatTimer.Enabled());
@@ -125,6 +149,53 @@ TEST_F(WindowTest, FailedSaveAtCloseKeepsTheProgramRunningUntilASaveSucceeds) {
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.CloseBtnImage));
     EXPECT_TRUE(Main().TornDown());
     EXPECT_EQ(SectionsIn(missing + "/rat.ini"), 10);
+}
+
+TEST_F(WindowTest, AFileThatCanNeverBeWrittenRefusesTheFirstCloseAndOffersToQuitFromTheSecond) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("rat.ini"));  // a directory in the score file's place
+    Start(ScorePath());
+    QStringList questions;
+    QList<bool> answers{false, true};
+    const TQuestionBoxFunction previous = ReplaceQuestionBox([&](QWidget*, const QString& text) {
+        questions << text;
+        return answers.takeFirst();
+    });
+    const struct {
+        int errors, questions;
+        bool closed;
+    } closes[] = {{1, 0, false}, {1, 1, false}, {1, 2, true}};  // refused, answered no, then yes
+    for (const auto& expected : closes) {
+        QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(Panel().CloseBtnImage));
+        EXPECT_EQ(errors.size(), expected.errors);
+        EXPECT_EQ(questions.size(), expected.questions);
+        EXPECT_EQ(Main().TornDown(), expected.closed);
+    }
+    ReplaceQuestionBox(previous);
+    EXPECT_TRUE(errors[0].startsWith("Unable to write to ")) << errors[0].toStdString();
+    EXPECT_TRUE(questions[1].startsWith(errors[0])) << questions[1].toStdString();
+    EXPECT_TRUE(questions[1].endsWith(QStringLiteral("不保存就退出吗？"))) << questions[1].toStdString();
+    EXPECT_TRUE(QDir(ScorePath()).isEmpty());
+}
+
+TEST_F(WindowTest, SessionEndWithAnUnwritableFileSavesToAFallbackAndAsksNothing) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("rat.ini"));
+    Start(ScorePath());
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    Main().SaveForSessionEnd();
+    qputenv("XDG_DATA_HOME", previous);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(Main().TornDown());
+    const QDir fallback(dir.filePath("data/burrowbop"));
+    const QStringList files = fallback.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].startsWith("rat-unsaved-")) << files[0].toStdString();
+    EXPECT_EQ(SectionsIn(fallback.filePath(files[0])), 10);
+    // Saved once: a close afterwards has nothing left to save and ends.
+    QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(Panel().CloseBtnImage));
+    EXPECT_TRUE(Main().TornDown());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(fallback.entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(WindowTest, SessionEndSavesWithoutClosing) {

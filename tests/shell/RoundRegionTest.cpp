@@ -31,6 +31,21 @@ TEST(RoundRegion, PlayfieldCornersFollowTheSystemShape) {
         EXPECT_EQ(RoundRectContains(kPlayfield, c.x, c.y), c.inside) << "(" << c.x << ", " << c.y << ")";
 }
 
+TEST(RoundRegion, PlayfieldRowsAreThoseOfTheSystemsRoundedRegion) {
+    // Row y of the top corners covers x from kInset[y] up to 436 - kInset[y]
+    // (excluded); row 282 - y of the bottom corners the same. Rows 56 to 226
+    // span 0 to 435. Row 283 and column 436 are never inside.
+    const int kInset[56] = {56, 50, 46, 43, 41, 38, 36, 34, 32, 31, 29, 28, 26, 25, 24, 22, 21, 20, 19,
+                            18, 17, 16, 15, 15, 14, 13, 12, 12, 11, 10, 10, 9,  8,  8,  7,  7,  6,  6,
+                            5,  5,  5,  4,  4,  3,  3,  3,  2,  2,  2,  2,  1,  1,  1,  1,  1,  1};
+    std::vector<TRegionRow> expected;
+    for (int y = 0; y <= 282; ++y) {
+        const int inset = y < 56 ? kInset[y] : y > 226 ? kInset[282 - y] : 0;
+        expected.push_back({y, inset, 436 - inset});
+    }
+    EXPECT_EQ(RoundRectRows(kPlayfield), expected);
+}
+
 TEST(RoundRegion, ShapeIsSymmetricAndTheRegionMatchesTheRows) {
     const QRegion region = RoundRectRegion(kPlayfield);
     for (int y = -1; y <= 284; ++y) {

@@ -30,9 +30,12 @@ protected:
 void CentreOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect area = screen->geometry();
-    window->move(area.x() + (area.width() - window->width()) / 2,
-                 area.y() + (area.height() - window->height()) / 2);
+    window->move(CentredPosition(screen->geometry(), window->size()));
+}
+
+QPoint CentredPosition(const QRect& screen, const QSize& window) {
+    return {screen.x() + (screen.width() - window.width()) / 2,
+            screen.y() + (screen.height() - window.height()) / 2};
 }
 
 void CentreAtFirstShow(QWidget* window) { new TFirstShowCentrer(window); }
