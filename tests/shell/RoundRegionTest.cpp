@@ -31,13 +31,16 @@ TEST(RoundRegion, PlayfieldCornersFollowTheSystemShape) {
         EXPECT_EQ(RoundRectContains(kPlayfield, c.x, c.y), c.inside) << "(" << c.x << ", " << c.y << ")";
 }
 
-TEST(RoundRegion, PlayfieldRowsAreThoseOfTheSystemsRoundedRegion) {
+TEST(RoundRegion, PlayfieldRowsKeepThePixelsWhoseCentresLieInTheCornerCircles) {
     // Row y of the top corners covers x from kInset[y] up to 436 - kInset[y]
-    // (excluded); row 282 - y of the bottom corners the same. Rows 56 to 226
-    // span 0 to 435. Row 283 and column 436 are never inside.
-    const int kInset[56] = {56, 50, 46, 43, 41, 38, 36, 34, 32, 31, 29, 28, 26, 25, 24, 22, 21, 20, 19,
-                            18, 17, 16, 15, 15, 14, 13, 12, 12, 11, 10, 10, 9,  8,  8,  7,  7,  6,  6,
-                            5,  5,  5,  4,  4,  3,  3,  3,  2,  2,  2,  2,  1,  1,  1,  1,  1,  1};
+    // (excluded); row 282 - y of the bottom corners the same. A pixel is in
+    // when its centre lies in the corner's circle of radius 64 around
+    // (64, 64): row 0's pixel 56, centre (56.5, 0.5), is 63.94 from it, and
+    // pixel 55 is 64.07 away. Rows 56 to 226 span 0 to 435. Row 283 and
+    // column 436 are never inside.
+    const int kInset[56] = {56, 50, 46, 43, 40, 38, 36, 34, 32, 30, 29, 27, 26, 25, 23, 22, 21, 20, 19,
+                            18, 17, 16, 15, 14, 14, 13, 12, 11, 11, 10, 9,  9,  8,  8,  7,  7,  6,  6,
+                            5,  5,  4,  4,  4,  3,  3,  3,  2,  2,  2,  2,  1,  1,  1,  1,  1,  1};
     std::vector<TRegionRow> expected;
     for (int y = 0; y <= 282; ++y) {
         const int inset = y < 56 ? kInset[y] : y > 226 ? kInset[282 - y] : 0;

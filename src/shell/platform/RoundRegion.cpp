@@ -1,8 +1,7 @@
 #include "RoundRegion.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
+#include <cmath>
 
 namespace {
 
@@ -21,32 +20,18 @@ Box BoxOf(const TRoundRect& s) {
     return b;
 }
 
-// How many pixels each row of the ellipse box leaves out at either side,
-// top row first. The lower half is traced with the integer ellipse stepping
-// of Alois Zingl's rasterizing algorithm, starting full width on the middle
-// row; the upper half mirrors it. This is how the system's rounded regions
-// are cut, so the corners match it pixel for pixel.
-std::vector<int> EllipseInsets(int width, int height) {
-    std::vector<int> insets(static_cast<size_t>(height), 0);
-    const int64_t a = width - 1, b = height - 1;
-    int64_t xStep = 4 * b * b * (1 - a);
-    int64_t yStep = 4 * a * a * (1 + b % 2);
-    int64_t error = xStep + yStep + a * a * (b % 2);
-    int inset = 0;
-    for (int row = height / 2; inset <= width / 2 && row < height - 1;) {
-        const int64_t twice = 2 * error;
-        if (twice >= xStep) {
-            ++inset;
-            error += xStep += 8 * b * b;
-        }
-        if (twice <= yStep) {
-            insets[static_cast<size_t>(++row)] = inset;
-            error += yStep += 8 * a * a;
-        }
-    }
-    for (int row = 0; row < height / 2; ++row)
-        insets[static_cast<size_t>(row)] = insets[static_cast<size_t>(b - row)];
-    return insets;
+// How many pixels of row `row` (0 = the box's top row) lie left of the
+// shape: a pixel is inside when its centre is inside the corner ellipse.
+int Inset(const Box& b, int row) {
+    const double a = b.ellipseWidth / 2.0;
+    const double rb = b.ellipseHeight / 2.0;
+    const int height = b.bottom - b.top;
+    const int fromEdge = std::min(row, height - 1 - row);
+    const double centreY = fromEdge + 0.5;
+    if (centreY >= rb) return 0;
+    const double dy = (rb - centreY) / rb;
+    const double dx = a * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+    return std::max(0, static_cast<int>(std::ceil(a - dx - 0.5)));
 }
 
 }  // namespace
@@ -56,17 +41,8 @@ std::vector<TRegionRow> RoundRectRows(const TRoundRect& shape) {
     std::vector<TRegionRow> rows;
     if (b.right <= b.left || b.bottom <= b.top) return rows;
     const bool square = b.ellipseWidth < 2 || b.ellipseHeight < 2;
-    const std::vector<int> insets =
-        square ? std::vector<int>() : EllipseInsets(b.ellipseWidth, b.ellipseHeight);
-    // The ellipse's upper half cuts the top rows, its lower half the bottom
-    // rows, and its middle row stretches over the rows between them.
-    const int upper = static_cast<int>(insets.size()) / 2;
-    const int lower = static_cast<int>(insets.size()) - upper - 1;
     for (int y = b.top; y < b.bottom; ++y) {
-        const int fromTop = y - b.top, fromBottom = b.bottom - 1 - y;
-        const int inset = fromTop < upper ? insets[static_cast<size_t>(fromTop)]
-                          : fromBottom < lower ? insets[insets.size() - 1 - static_cast<size_t>(fromBottom)]
-                                               : 0;
+        const int inset = square ? 0 : Inset(b, y - b.top);
         const int left = b.left + inset;
         const int right = b.right - inset;
         if (left < right) rows.push_back({y, left, right});
