@@ -29,6 +29,7 @@ using burrowbop::TMouseButton;
 namespace {
 
 constexpr int kCornerEllipse = 128;  // width and height of the corner ellipses
+constexpr QSize kTrayIconSize(32, 32);
 const QString kShowCaption = QStringLiteral("显示(&S)");
 
 bool GameButton(Qt::MouseButton button, TMouseButton& out) {
@@ -54,7 +55,10 @@ TMainForm::TMainForm(const TMainFormOptions& options)
     Table.LoadHighScores(scoreFile_);
     LoadSharedBitmaps(Bitmaps);
     ShapeAndPlace();
-    TrayIcon.Add(QIcon(QStringLiteral(":/TRAYICON.ico")), QString::fromUtf8(appinfo::kChineseTitle));
+    if (options.TrayHost) TrayIcon.SetHostProbe(options.TrayHost);
+    // The cat of the standard icon size at every tray size, never the small face.
+    TrayIcon.Add(IconOfSize(QStringLiteral(":/TRAYICON.ico"), kTrayIconSize),
+                 QString::fromUtf8(appinfo::kChineseTitle), RatMenu.HostMenu());
 }
 
 TMainForm::~TMainForm() = default;
@@ -106,7 +110,6 @@ void TMainForm::ShapeAndPlace() {
         // Integer division truncates towards zero, also for a narrow screen.
         move(s.x() + (s.width() - w) / 2, s.y() + (s.height() - h) / 2);
     }
-    KeepOffTaskbar(this);
 }
 
 void TMainForm::ApplyMainCaptions() {
@@ -122,14 +125,31 @@ void TMainForm::NewClick() { game_.NewClick(); }
 void TMainForm::cmPauseOrResumeClick() { game_.cmPauseOrResumeClick(); }
 
 void TMainForm::cmHideClick() {
-    if (RatMenu.cmHide.Caption() == kShowCaption) {
-        show();  // places and shows the panel
-        if (ctrlForm_) ctrlForm_->show();
-        return;
-    }
-    hide();
-    if (ctrlForm_) ctrlForm_->hide();
+    if (RatMenu.cmHide.Caption() == kShowCaption) return ShowWindows();
+    HideWindows();
     if (game_.Playing()) RatMenu.cmPauseOrResume.Click();
+}
+
+void TMainForm::HideWindows() {
+    // Without a tray nothing could bring hidden windows back: the playfield
+    // is minimised where the desktop lists it, and its restoring brings the
+    // panel back through the show handler.
+    if (TrayIcon.IsAdded())
+        hide();
+    else
+        MinimiseToTaskbar(this);
+    if (ctrlForm_) ctrlForm_->hide();
+}
+
+void TMainForm::ShowWindows() {
+    showNormal();  // places and shows the panel, also after a minimise
+    if (ctrlForm_) ctrlForm_->show();
+}
+
+void TMainForm::BringForward() {
+    if (tornDown_) return;
+    ShowWindows();
+    ActivateApplication();
 }
 
 void TMainForm::cmHighscoreClick() {
@@ -154,7 +174,10 @@ void TMainForm::cmAboutClick() {
     RatMenu.cmPauseOrResume.Click();
 }
 
-void TMainForm::RatMenuPopup() { RatMenu.Refresh(isVisible(), game_.Playing(), game_.Paused()); }
+void TMainForm::RatMenuPopup() {
+    // A minimised playfield is out of sight like a hidden one.
+    RatMenu.Refresh(isVisible() && !isMinimized(), game_.Playing(), game_.Paused());
+}
 
 void TMainForm::ActivateApplication() {
     // The program's visible windows come to the front; hidden ones stay hidden.
