@@ -111,7 +111,9 @@ TClaim TSingleInstance::ClaimOnBus() {
 
 TClaim TSingleInstance::ClaimInRuntimeDir() {
     lock_ = std::make_unique<QLockFile>(RuntimeFile(key_, ".lock"));
-    // A lock left by a game that died is taken over.
+    // A lock left by a game that died is taken over; a live game's lock is
+    // never broken for its age.
+    lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) {
         ListenLocally();
         return TClaim::Run;
