@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
         TProgram program;
         SetApplicationTitle(QString::fromLatin1(appinfo::kApplicationTitle));
         TMainForm& mainForm = *program.MainForm;
+        SetDialogOwner(&mainForm);
         TSessionGuard guard([&] { mainForm.close(); }, [&] { mainForm.SaveForSessionEnd(); });
         QObject::connect(&mainForm, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         QObject::connect(&instance, &TSingleInstance::BringForwardRequested, &mainForm,

@@ -114,6 +114,19 @@ bool IsManagedWindow(const QWidget* widget) {
     }
 }
 
+QPointer<QWidget>& DialogOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+void GiveDialogAnOwner(QWidget* dialog) {
+    const Qt::WindowType type = dialog->windowType();
+    QWindow* window = dialog->windowHandle();
+    QWidget* owner = DialogOwner();
+    if ((type != Qt::Dialog && type != Qt::Sheet) || !window || window->transientParent()) return;
+    if (owner && owner != dialog && owner->windowHandle()) window->setTransientParent(owner->windowHandle());
+}
+
 class TNoTaskbar : public QObject {
 public:
     using QObject::QObject;
@@ -138,6 +151,7 @@ private:
         if (!x || spontaneous || !watched->isWidgetType()) return;
         auto* widget = static_cast<QWidget*>(watched);
         if (!IsManagedWindow(widget)) return;
+        GiveDialogAnOwner(widget);
         SetStateBeforeMap(*x, static_cast<xcb_window_t>(widget->internalWinId()));
         if (QWindow* window = widget->windowHandle()) window->setProperty(kAskedSinceMap, false);
     }
@@ -178,6 +192,8 @@ void KeepWindowsOffTaskbar() {
     watch = new TNoTaskbar(qApp);
     qApp->installEventFilter(watch);
 }
+
+void SetDialogOwner(QWidget* owner) { DialogOwner() = owner; }
 
 void MinimiseToTaskbar(QWidget* window) {
     const TX11* x = X11();

@@ -13,6 +13,12 @@ class QWidget;
 // Installs the watch once for the whole application. Does nothing off X11.
 void KeepWindowsOffTaskbar();
 
+// Dialogs shown without a parent window get `owner` as their transient
+// parent: mutter keeps a parentless dialog in the overview and the dash
+// whatever its state asks for, and every window manager then keeps the
+// dialog above the owner.
+void SetDialogOwner(QWidget* owner);
+
 // Minimises `window` so that the desktop can give it back: the skip states
 // are taken away first, so that a taskbar, dash or window list offers the
 // minimised window, and the watch puts them back when it is restored.
