@@ -147,11 +147,12 @@ protected:
 private:
     // Qt sends the show event before it maps the window.
     static void OnShow(QObject* watched, bool spontaneous) {
-        const TX11* x = X11();
-        if (!x || spontaneous || !watched->isWidgetType()) return;
+        if (spontaneous || !watched->isWidgetType()) return;
         auto* widget = static_cast<QWidget*>(watched);
         if (!IsManagedWindow(widget)) return;
         GiveDialogAnOwner(widget);
+        const TX11* x = X11();
+        if (!x) return;
         SetStateBeforeMap(*x, static_cast<xcb_window_t>(widget->internalWinId()));
         if (QWindow* window = widget->windowHandle()) window->setProperty(kAskedSinceMap, false);
     }
