@@ -133,11 +133,12 @@ void TMainForm::cmHideClick() {
 void TMainForm::HideWindows() {
     // Without a tray nothing could bring hidden windows back: the playfield
     // is minimised where the desktop lists it, and its restoring brings the
-    // panel back through the show handler.
+    // panel back through the show handler. With neither a tray nor a window
+    // manager both windows stay.
     if (TrayIcon.IsAdded())
         hide();
-    else
-        MinimiseToTaskbar(this);
+    else if (!MinimiseToTaskbar(this))
+        return;
     if (ctrlForm_) ctrlForm_->hide();
 }
 

@@ -8,6 +8,8 @@
 #include <QWindowStateChangeEvent>
 #include <xcb/xcb.h>
 
+#include "X11Selection.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -196,11 +198,13 @@ void KeepWindowsOffTaskbar() {
 
 void SetDialogOwner(QWidget* owner) { DialogOwner() = owner; }
 
-void MinimiseToTaskbar(QWidget* window) {
+bool MinimiseToTaskbar(QWidget* window) {
     const TX11* x = X11();
+    if (x && !X11SelectionOwned("WM_S")) return false;
     if (x && window->internalWinId())
         AskWindowManager(*x, static_cast<xcb_window_t>(window->internalWinId()), kStateRemove);
     window->showMinimized();
+    return true;
 }
 
 bool IsOffTaskbar(const QWidget* window) {

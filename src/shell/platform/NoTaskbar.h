@@ -22,7 +22,9 @@ void SetDialogOwner(QWidget* owner);
 // Minimises `window` so that the desktop can give it back: the skip states
 // are taken away first, so that a taskbar, dash or window list offers the
 // minimised window, and the watch puts them back when it is restored.
-void MinimiseToTaskbar(QWidget* window);
+// Without a window manager on X11 nothing could restore it: then the window
+// stays as it is and the result is false.
+bool MinimiseToTaskbar(QWidget* window);
 
 // Whether the window's _NET_WM_STATE holds both skip atoms now (false off
 // X11). For checks and tests.
