@@ -125,7 +125,10 @@ void TMainForm::NewClick() { game_.NewClick(); }
 void TMainForm::cmPauseOrResumeClick() { game_.cmPauseOrResumeClick(); }
 
 void TMainForm::cmHideClick() {
-    if (RatMenu.cmHide.Caption() == kShowCaption) return ShowWindows();
+    if (RatMenu.cmHide.Caption() == kShowCaption) {
+        ShowWindows();
+        return;
+    }
     HideWindows();
     if (game_.Playing()) RatMenu.cmPauseOrResume.Click();
 }
