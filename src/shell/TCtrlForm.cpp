@@ -144,8 +144,7 @@ void TCtrlForm::MenuImageClick() { mainForm_.RatMenu.PopupAt(pos() + kMenuOffset
 void TCtrlForm::MinImageClick() {
     // Minimising never resumes a paused game.
     if (!mainForm_.GameState().Paused()) mainForm_.RatMenu.cmPauseOrResume.Click();
-    mainForm_.hide();
-    hide();
+    mainForm_.HideWindows();
 }
 
 // --- painting ---------------------------------------------------------------------

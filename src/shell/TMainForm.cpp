@@ -37,6 +37,7 @@ constexpr int kCornerEllipse = 128;  // width and height of the corner ellipses
 // From this failed save at close on, the player may quit without saving.
 constexpr int kFailedClosesBeforeQuitOffer = 2;
 const char kQuitWithoutSaving[] = "排行榜无法保存。不保存就退出吗？";
+constexpr QSize kTrayIconSize(32, 32);
 const QString kShowCaption = QStringLiteral("显示(&S)");
 
 bool GameButton(Qt::MouseButton button, TMouseButton& out) {
@@ -62,7 +63,10 @@ TMainForm::TMainForm(const TMainFormOptions& options)
     Table.LoadHighScores(scoreFile_);
     LoadSharedBitmaps(Bitmaps);
     ShapeAndPlace();
-    TrayIcon.Add(QIcon(QStringLiteral(":/TRAYICON.ico")), QString::fromUtf8(appinfo::kChineseTitle));
+    if (options.TrayHost) TrayIcon.SetHostProbe(options.TrayHost);
+    // The cat of the standard icon size at every tray size, never the small face.
+    TrayIcon.Add(IconOfSize(QStringLiteral(":/TRAYICON.ico"), kTrayIconSize),
+                 QString::fromUtf8(appinfo::kChineseTitle), RatMenu.HostMenu());
 }
 
 TMainForm::~TMainForm() = default;
@@ -111,7 +115,6 @@ void TMainForm::ShapeAndPlace() {
     setMouseTracking(true);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(CentredPosition(screen->geometry(), size()));
-    KeepOffTaskbar(this);
 }
 
 void TMainForm::ApplyMainCaptions() {
@@ -128,13 +131,34 @@ void TMainForm::cmPauseOrResumeClick() { game_.cmPauseOrResumeClick(); }
 
 void TMainForm::cmHideClick() {
     if (RatMenu.cmHide.Caption() == kShowCaption) {
-        show();  // places and shows the panel
-        if (ctrlForm_) ctrlForm_->show();
+        ShowWindows();
         return;
     }
-    hide();
-    if (ctrlForm_) ctrlForm_->hide();
+    HideWindows();
     if (game_.Playing()) RatMenu.cmPauseOrResume.Click();
+}
+
+void TMainForm::HideWindows() {
+    // Without a tray nothing could bring hidden windows back: the playfield
+    // is minimised where the desktop lists it, and its restoring brings the
+    // panel back through the show handler. With neither a tray nor a window
+    // manager both windows stay.
+    if (TrayIcon.IsAdded())
+        hide();
+    else if (!MinimiseToTaskbar(this))
+        return;
+    if (ctrlForm_) ctrlForm_->hide();
+}
+
+void TMainForm::ShowWindows() {
+    showNormal();  // places and shows the panel, also after a minimise
+    if (ctrlForm_) ctrlForm_->show();
+}
+
+void TMainForm::BringForward() {
+    if (tornDown_) return;
+    ShowWindows();
+    ActivateApplication();
 }
 
 void TMainForm::cmHighscoreClick() {
@@ -159,7 +183,10 @@ void TMainForm::cmAboutClick() {
     RatMenu.cmPauseOrResume.Click();
 }
 
-void TMainForm::RatMenuPopup() { RatMenu.Refresh(isVisible(), game_.Playing(), game_.Paused()); }
+void TMainForm::RatMenuPopup() {
+    // A minimised playfield is out of sight like a hidden one.
+    RatMenu.Refresh(isVisible() && !isMinimized(), game_.Playing(), game_.Paused());
+}
 
 void TMainForm::ActivateApplication() {
     // The program's visible windows come to the front; hidden ones stay hidden.

@@ -25,6 +25,8 @@ class THighScoreForm;
 struct TMainFormOptions {
     // The score file; rat.ini in the working directory unless a test says.
     std::string ScoreFilePath = std::string(burrowbop::ScoreFile::kDefaultPath);
+    // How the desktop's tray is found; the real desktop unless a test says.
+    TTrayHostProbe TrayHost;
 };
 
 class TMainForm : public QWidget, private burrowbop::GamePorts {
@@ -64,6 +66,12 @@ public:
     // The tray icon's callback: 515 left double click, 516 right press.
     void WMTrayIcon(int code);
     void ShowMenuAtCursor();
+    // Both windows out of sight, as Hide and the minimise picture do them.
+    void HideWindows();
+    // Both windows shown again, the panel placed above the playfield.
+    void ShowWindows();
+    // A second start on the same score file: both windows shown and in front.
+    void BringForward();
     // The session or a signal ends the program: writes the table if it
     // changed since it was last written, to the score file or, when that
     // fails, to a fallback file named on standard error. Never asks.

@@ -11,18 +11,32 @@ const char kShowCaption[] = "显示(&S)";
 
 }  // namespace
 
-TRatMenu::TRatMenu(QObject* parent) : QObject(parent), menu_(new QMenu) {
+TRatMenu::TRatMenu(QObject* parent) : QObject(parent), menu_(new QMenu), hostMenu_(new QMenu) {
     menu_->setObjectName(QStringLiteral("RatMenu"));
+    hostMenu_->setObjectName(QStringLiteral("RatHostMenu"));
+    FillMenu(menu_);
+    FillMenu(hostMenu_);
+    // The host opens its copy when it likes: that is this menu's opening.
+    connect(hostMenu_, &QMenu::aboutToShow, this, [this] {
+        emit Popup();
+        SyncActions();
+    });
+}
+
+TRatMenu::~TRatMenu() {
+    delete hostMenu_;
+    delete menu_;
+}
+
+void TRatMenu::FillMenu(QMenu* menu) {
     for (TMenuItem* item :
          {&cmNewGame, &cmPauseOrResume, &cmHide, &cmHighscore, &cmQuit, &N1, &cmAbout}) {
-        QAction* action = item == &N1 ? menu_->addSeparator() : menu_->addAction(item->Caption());
+        QAction* action = item == &N1 ? menu->addSeparator() : menu->addAction(item->Caption());
         action->setData(QVariant::fromValue(static_cast<QObject*>(item)));
         if (item != &N1)
             connect(action, &QAction::triggered, item, &TMenuItem::Click);
     }
 }
-
-TRatMenu::~TRatMenu() { delete menu_; }
 
 void TRatMenu::ApplyCaptions() {
     cmNewGame.SetCaption(QStringLiteral("新游戏(&N)"));
@@ -55,10 +69,12 @@ QAction* TRatMenu::ActionOf(const TMenuItem& item) const {
 }
 
 void TRatMenu::SyncActions() {
-    for (QAction* action : menu_->actions()) {
-        auto* item = qobject_cast<TMenuItem*>(action->data().value<QObject*>());
-        if (!item || item == &N1) continue;
-        action->setText(item->Caption());
-        action->setEnabled(item->Enabled());
+    for (QMenu* menu : {menu_, hostMenu_}) {
+        for (QAction* action : menu->actions()) {
+            auto* item = qobject_cast<TMenuItem*>(action->data().value<QObject*>());
+            if (!item || item == &N1) continue;
+            action->setText(item->Caption());
+            action->setEnabled(item->Enabled());
+        }
     }
 }

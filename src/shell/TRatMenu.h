@@ -39,6 +39,9 @@ public:
     // The menu widget, for finding it on the screen (null before the first
     // opening is not a case: it exists from construction).
     QMenu* Menu() const { return menu_; }
+    // The same items for a tray host that draws the menu itself: its
+    // opening runs Popup like PopupAt, and choosing an item clicks it.
+    QMenu* HostMenu() const { return hostMenu_; }
     // The menu entry that shows `item`.
     QAction* ActionOf(const TMenuItem& item) const;
 
@@ -46,7 +49,9 @@ signals:
     void Popup();
 
 private:
+    void FillMenu(QMenu* menu);
     void SyncActions();
 
     QMenu* menu_ = nullptr;
+    QMenu* hostMenu_ = nullptr;
 };

@@ -6,8 +6,10 @@
 #include "AppInfo.h"
 #include "ErrorBox.h"
 #include "GamePixelInput.h"
+#include "NoTaskbar.h"
 #include "Program.h"
 #include "SessionGuard.h"
+#include "SingleInstance.h"
 
 int main(int argc, char** argv) {
     // The panel and the playfield move together, which needs client-placed
@@ -24,6 +26,17 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromLatin1(appinfo::kApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(appinfo::kDesktopFileId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.ico")));
+    // No window of the game ever gets a taskbar button of its own.
+    KeepWindowsOffTaskbar();
+    // One game per score file: a second start brings the first forward.
+    TSingleInstance instance(QString::fromStdString(TMainFormOptions{}.ScoreFilePath));
+    switch (instance.Claim()) {
+        case TClaim::Forwarded: return 0;
+        case TClaim::HeldElsewhere:
+            qCritical("Another game uses ./rat.ini and does not answer.");
+            return 1;
+        case TClaim::Run: break;
+    }
 
     int result = 0;
     // An error while the windows are created is shown like any other.
@@ -31,8 +44,11 @@ int main(int argc, char** argv) {
         TProgram program;
         SetApplicationTitle(QString::fromLatin1(appinfo::kApplicationTitle));
         TMainForm& mainForm = *program.MainForm;
+        SetDialogOwner(&mainForm);
         TSessionGuard guard([&] { mainForm.EndProgram(); }, [&] { mainForm.SaveForSessionEnd(); });
         QObject::connect(&mainForm, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(&instance, &TSingleInstance::BringForwardRequested, &mainForm,
+                         [&] { RunHandler(&mainForm, [&] { mainForm.BringForward(); }); });
         mainForm.show();
         result = app.exec();
     });

@@ -42,7 +42,9 @@ protected:
     }
     void Start(const QString& scorePath) {
         program.reset();
-        program = std::make_unique<TProgram>(TMainFormOptions{scorePath.toStdString()});
+        // A desktop with a tray, as the game expects.
+        program = std::make_unique<TProgram>(
+            TMainFormOptions{scorePath.toStdString(), [] { return TTrayHost::XEmbed; }});
         Main().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Panel()));

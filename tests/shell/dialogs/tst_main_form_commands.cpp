@@ -1,7 +1,7 @@
 // The shell's commands through the real windows: the menu's captions and
 // the pause item's flag in every game state (the stale flag included), Hide
-// and Show, the About command's two toggles, and a new record that reaches
-// the leaderboard.
+// and Show (with a tray and without one), the About command's two toggles,
+// and a new record that reaches the leaderboard.
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
@@ -45,7 +45,8 @@ struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<TProgram> program;
 
-    explicit Fixture(const QByteArray& scoreFile = {}) {
+    // A desktop with a tray unless `tray` says otherwise.
+    explicit Fixture(const QByteArray& scoreFile = {}, TTrayHostProbe tray = [] { return TTrayHost::XEmbed; }) {
         const QString path = dir.filePath("rat.ini");
         if (!scoreFile.isEmpty()) {
             QFile file(path);
@@ -54,6 +55,7 @@ struct Fixture {
         }
         TMainFormOptions options;
         options.ScoreFilePath = path.toStdString();
+        options.TrayHost = std::move(tray);
         program = std::make_unique<TProgram>(options);
         main().show();
     }
@@ -143,6 +145,11 @@ private slots:
     void pauseItemStaysStaleAfterNewGameFromThePanel();
     void hideAndShowByState_data();
     void hideAndShowByState();
+    void withoutATrayHidingMinimisesAndRestoringShowsBoth_data();
+    void withoutATrayHidingMinimisesAndRestoringShowsBoth();
+    void aTrayAppearingLaterMakesHideHideAgain();
+    void aSecondStartBringsBothWindowsForwardLikeShow_data();
+    void aSecondStartBringsBothWindowsForwardLikeShow();
     void aboutTogglesThePauseAroundItsShowing_data();
     void aboutTogglesThePauseAroundItsShowing();
     void aboutFromThePanelWithAStaleItemLeavesTheGameRunning();
@@ -355,6 +362,76 @@ void MainFormCommandsTest::menuStillWorksOverAModalWindowAndLeaderboardsNeverNes
     QCOMPARE(seen, QStringList({"panel blocked", "leaderboard over About", "still shown", "30",
                                 "About still open"}));
     QVERIFY(!board.IsShowing());
+}
+
+const TTrayHostProbe kNoTray = [] { return TTrayHost::None; };
+
+void MainFormCommandsTest::withoutATrayHidingMinimisesAndRestoringShowsBoth_data() {
+    QTest::addColumn<bool>("byMinimisePicture");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("whileMinimised");
+    QTest::newRow("hide, idle") << false << int(State::Idle) << int(State::Idle);
+    QTest::newRow("hide, running pauses") << false << int(State::Running) << int(State::Paused);
+    QTest::newRow("hide, paused resumes") << false << int(State::Paused) << int(State::Running);
+    QTest::newRow("picture, running pauses") << true << int(State::Running) << int(State::Paused);
+    QTest::newRow("picture, paused stays") << true << int(State::Paused) << int(State::Paused);
+}
+
+void MainFormCommandsTest::withoutATrayHidingMinimisesAndRestoringShowsBoth() {
+    QFETCH(bool, byMinimisePicture);
+    QFETCH(int, before);
+    QFETCH(int, whileMinimised);
+    Fixture f({}, kNoTray);
+    QVERIFY(!f.main().TrayIcon.IsAdded());
+    f.Reach(State(before));
+    if (byMinimisePicture) {
+        f.OpenMenu();  // the pause item is not stale
+        QTest::mouseClick(&f.panel().MinImage, Qt::LeftButton, {}, QPoint(5, 5));
+    } else {
+        f.Choose(f.menu().cmHide);
+    }
+    // Minimised, not hidden: the desktop still lists the playfield.
+    QVERIFY(f.main().isMinimized());
+    QVERIFY(f.main().isVisible());
+    QVERIFY(!f.panel().isVisible());
+    QCOMPARE(StateOf(f.game()), State(whileMinimised));
+    // Restored from the taskbar: both windows, the panel placed again.
+    f.panel().move(0, 0);
+    f.main().showNormal();
+    QTRY_VERIFY(f.panel().isVisible());
+    QCOMPARE(f.panel().pos(), f.main().pos() + QPoint(69, -100));
+    QCOMPARE(StateOf(f.game()), State(whileMinimised));
+}
+
+void MainFormCommandsTest::aTrayAppearingLaterMakesHideHideAgain() {
+    TTrayHost host = TTrayHost::None;
+    Fixture f({}, [&host] { return host; });
+    QVERIFY(!f.main().TrayIcon.IsAdded());
+    host = TTrayHost::XEmbed;
+    QTRY_VERIFY_WITH_TIMEOUT(f.main().TrayIcon.IsAdded(), 5000);
+    f.Choose(f.menu().cmHide);
+    QVERIFY(!f.main().isVisible());
+    QVERIFY(!f.main().isMinimized());
+    QVERIFY(!f.panel().isVisible());
+}
+
+void MainFormCommandsTest::aSecondStartBringsBothWindowsForwardLikeShow_data() {
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("hidden to the tray") << true;
+    QTest::newRow("minimised without a tray") << false;
+}
+
+void MainFormCommandsTest::aSecondStartBringsBothWindowsForwardLikeShow() {
+    QFETCH(bool, tray);
+    Fixture f({}, tray ? TTrayHostProbe([] { return TTrayHost::XEmbed; }) : kNoTray);
+    f.Reach(State::Running);
+    f.Choose(f.menu().cmHide);
+    QCOMPARE(StateOf(f.game()), State::Paused);
+    f.main().BringForward();
+    QTRY_VERIFY(f.main().isVisible() && !f.main().isMinimized() && f.panel().isVisible());
+    QCOMPARE(f.panel().pos(), f.main().pos() + QPoint(69, -100));
+    // As Show: a game paused by the hiding stays paused.
+    QCOMPARE(StateOf(f.game()), State::Paused);
 }
 
 QTEST_MAIN(MainFormCommandsTest)

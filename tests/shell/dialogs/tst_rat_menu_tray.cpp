@@ -1,6 +1,8 @@
-// The command menu's captions and enabled flags, choosing its items, and
-// the tray icon's activation codes.
+// The command menu's captions and enabled flags, choosing its items (also in
+// the copy a tray host draws), and the tray icon: its activation codes, its
+// waiting for a tray, the menu it exports and its picture.
 #include <QAction>
+#include <QImageReader>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -23,6 +25,10 @@ private slots:
     void trayCodesComeOnlyFromDoubleClickAndRightPress_data();
     void trayCodesComeOnlyFromDoubleClickAndRightPress();
     void trayIconSendsItsCodes();
+    void trayWaitsForATrayAndExportsTheMenuOnlyToAHost_data();
+    void trayWaitsForATrayAndExportsTheMenuOnlyToAHost();
+    void hostMenuOpeningRefreshesAndChoosingClicks();
+    void trayPictureIsTheStandardSizeImageOnly();
 };
 
 void RatMenuTrayTest::startCaptionsAreChineseAndAllEnabled() {
@@ -180,10 +186,12 @@ void RatMenuTrayTest::trayCodesComeOnlyFromDoubleClickAndRightPress() {
 
 void RatMenuTrayTest::trayIconSendsItsCodes() {
     TTrayIcon tray;
+    tray.SetHostProbe([] { return TTrayHost::XEmbed; });
     QSignalSpy codes(&tray, &TTrayIcon::WMTrayIcon);
     QPixmap picture(16, 16);
     picture.fill(Qt::yellow);
-    tray.Add(QIcon(picture), "敲洞乐");
+    QMenu hostMenu;
+    tray.Add(QIcon(picture), "敲洞乐", &hostMenu);
     QVERIFY(tray.IsAdded());
     auto* icon = tray.findChild<QSystemTrayIcon*>();
     QVERIFY(icon);
@@ -199,6 +207,71 @@ void RatMenuTrayTest::trayIconSendsItsCodes() {
     tray.Remove();
     QVERIFY(!tray.IsAdded());
     QVERIFY(!tray.findChild<QSystemTrayIcon*>());
+}
+
+void RatMenuTrayTest::trayWaitsForATrayAndExportsTheMenuOnlyToAHost_data() {
+    QTest::addColumn<int>("host");
+    QTest::newRow("XEmbed: the right press comes as a code") << int(TTrayHost::XEmbed);
+    QTest::newRow("StatusNotifierItem: the host draws the menu") << int(TTrayHost::StatusNotifier);
+}
+
+void RatMenuTrayTest::trayWaitsForATrayAndExportsTheMenuOnlyToAHost() {
+    QFETCH(int, host);
+    TTrayHost now = TTrayHost::None;
+    TTrayIcon tray;
+    tray.SetHostProbe([&now] { return now; });
+    QSignalSpy added(&tray, &TTrayIcon::Added);
+    QMenu hostMenu;
+    tray.Add(QIcon(QPixmap(32, 32)), "敲洞乐", &hostMenu);
+    QVERIFY(!tray.IsAdded());
+    QVERIFY(!tray.findChild<QSystemTrayIcon*>());
+    now = TTrayHost(host);
+    QTRY_VERIFY_WITH_TIMEOUT(tray.IsAdded(), 5000);
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(int(tray.Host()), host);
+    auto* icon = tray.findChild<QSystemTrayIcon*>();
+    QVERIFY(icon);
+    QCOMPARE(icon->contextMenu(), now == TTrayHost::StatusNotifier ? &hostMenu : nullptr);
+    tray.Remove();
+    QCOMPARE(int(tray.Host()), int(TTrayHost::None));
+}
+
+void RatMenuTrayTest::hostMenuOpeningRefreshesAndChoosingClicks() {
+    TRatMenu menu;
+    menu.ApplyCaptions();
+    bool playing = true;
+    connect(&menu, &TRatMenu::Popup, &menu, [&] { menu.Refresh(false, playing, playing); });
+    QStringList clicked;
+    for (TMenuItem* item : {&menu.cmHide, &menu.cmPauseOrResume})
+        connect(item, &TMenuItem::OnClick, this, [&clicked, item] { clicked << item->Caption(); });
+    QMenu* host = menu.HostMenu();
+    QCOMPARE(host->actions().size(), 7);
+    emit host->aboutToShow();  // the host opens its copy
+    QCOMPARE(host->actions()[2]->text(), QString("显示(&S)"));  // the key s survives
+    QCOMPARE(host->actions()[1]->text(), QString("恢复"));
+    host->actions()[2]->trigger();
+    host->actions()[1]->trigger();
+    QCOMPARE(clicked, (QStringList{"显示(&S)", "恢复"}));
+    // An opening with no game greys the pause item in both menus alike.
+    playing = false;
+    emit host->aboutToShow();
+    QVERIFY(!host->actions()[1]->isEnabled());
+    QVERIFY(!menu.ActionOf(menu.cmPauseOrResume)->isEnabled());
+    host->actions()[1]->trigger();
+    QCOMPARE(clicked.size(), 2);
+}
+
+void RatMenuTrayTest::trayPictureIsTheStandardSizeImageOnly() {
+    const QString file = ":/TRAYICON.ico";
+    QCOMPARE(QImageReader(file).imageCount(), 2);  // the cat and the small face
+    const QIcon icon = IconOfSize(file, QSize(32, 32));
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(32, 32)}));
+    QImageReader reader(file);
+    QImage cat;
+    for (int i = 0; i < reader.imageCount() && cat.isNull(); ++i)
+        if (reader.jumpToImage(i) && reader.size() == QSize(32, 32)) cat = reader.read();
+    QCOMPARE(icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+             cat.convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(RatMenuTrayTest)
