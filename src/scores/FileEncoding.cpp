@@ -1,7 +1,5 @@
 #include "FileEncoding.h"
 
-#include <cstdint>
-
 namespace burrowbop {
 namespace {
 

@@ -223,9 +223,13 @@ void ProfileText::AddKey(Section& section, std::string folded, std::string line)
         insertedAfter_[section.lastKey].push_back(added);
 }
 
+void ProfileText::CheckNames(std::string_view section, std::string_view key, ProfileCharset charset) {
+    CheckName(charset, section, true);
+    CheckName(charset, key, false);
+}
+
 void ProfileText::Write(std::string_view section, std::string_view key, std::string_view value) {
-    CheckName(charset_, section, true);
-    CheckName(charset_, key, false);
+    CheckNames(section, key, charset_);
     std::string stored = StoredValue(value);
     std::string encoded = NeedsQuotes(stored) ? '"' + stored + '"' : stored;
     std::size_t found = FindSection(section);

@@ -55,6 +55,9 @@ public:
     // The text with all edits.
     std::string Bytes() const;
 
+    // Throws std::invalid_argument like Write for names no line could hold.
+    static void CheckNames(std::string_view section, std::string_view key, ProfileCharset charset);
+
     // What Write stores for value: the sanitised value, which Read returns.
     static std::string StoredValue(std::string_view value);
 

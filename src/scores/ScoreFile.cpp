@@ -39,10 +39,8 @@ void Apply(ProfileText& text, FileEncoding encoding, std::string_view section, s
 // The file may have another encoding when the write is flushed: a name must
 // suit both, or Flush() would meet it too late.
 void CheckNames(std::string_view section, std::string_view key) {
-    for (FileEncoding encoding : {FileEncoding::Cp936, FileEncoding::Utf8}) {
-        ProfileText probe(std::string(), CharsetOf(encoding));
-        probe.Write(ToFileText(section, encoding), ToFileText(key, encoding), {});
-    }
+    for (FileEncoding encoding : {FileEncoding::Cp936, FileEncoding::Utf8})
+        ProfileText::CheckNames(ToFileText(section, encoding), ToFileText(key, encoding), CharsetOf(encoding));
 }
 
 }  // namespace
