@@ -52,7 +52,7 @@ void ScoreFile::EnsureLoaded() {
     std::string content;
     std::string reason;
     // A file that cannot be read reads as empty; Flush() will not replace it.
-    (void)ReadWholeFile(path_, content, reason);
+    if (ReadWholeFile(path_, content, reason) == ReadOutcome::Failed) loadError_ = std::move(reason);
     DecodedFile file = DecodeFile(std::move(content));
     encoding_ = file.encoding;
     text_ = Parse(std::move(file));
@@ -80,7 +80,9 @@ void ScoreFile::Flush() {
     std::string content;
     std::string reason;
     // What a file that could not be read holds is unknown: it is not replaced.
-    if (ReadWholeFile(path_, content, reason) == ReadOutcome::Failed) FailWrite(reason);
+    ReadOutcome now = ReadWholeFile(path_, content, reason);
+    if (now == ReadOutcome::Failed) FailWrite(reason);
+    if (now == ReadOutcome::Read && !loadError_.empty()) FailWrite(loadError_);
     DecodedFile file = DecodeFile(std::move(content));
     const FileEncoding encoding = file.encoding;
     const std::string oddByte = file.oddByte;
@@ -89,6 +91,7 @@ void ScoreFile::Flush() {
     reason = ReplaceFileContent(path_, EncodeFile(text.Bytes(), encoding, oddByte));
     if (!reason.empty()) FailWrite(reason);
     pending_.clear();  // the file now holds them; the copy in memory is the file
+    loadError_.clear();
     encoding_ = encoding;
     text_ = std::move(text);
 }

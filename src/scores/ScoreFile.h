@@ -20,7 +20,9 @@
 // the one that flushes last decides those.
 //
 // A file that exists but cannot be read (no permission, a directory) is not
-// replaced: its content is unknown and would be lost. A file with no write
+// replaced: its content is unknown and would be lost. Nor is a file that
+// could not be read at the load, even once it can: the writes were made from
+// defaults and would overwrite what it holds. A file with no write
 // permission is not replaced either, even for root.
 #pragma once
 
@@ -66,6 +68,7 @@ private:
 
     std::string path_;
     bool loaded_ = false;
+    std::string loadError_;  // why a file that exists could not be read at the load
     FileEncoding encoding_ = FileEncoding::Cp936;
     ProfileText text_;  // the file as last read or written, with the writes since
     std::vector<Write> pending_;

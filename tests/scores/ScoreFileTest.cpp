@@ -168,6 +168,20 @@ TEST_F(FailedSaveTest, ReportsPermissionsThatRootWouldIgnore) {
     for (const auto& c : cases) Check(c);
 }
 
+TEST_F(ScoreFileTest, AFileThatCouldNotBeReadAtTheLoadIsNotReplacedLater) {
+    fs::create_directory("rat.ini");
+    ScoreFile file;
+    EXPECT_EQ(file.ReadString("0", "Name", "dflt"), "dflt");
+    file.WriteString("0", "Name", "Default");  // a table made from defaults
+    fs::remove("rat.ini");
+    WriteFile("rat.ini", kKeptContent);
+    EXPECT_EQ(SaveError(file), "Unable to write to ./rat.ini: Is a directory");
+    EXPECT_EQ(ReadFile("rat.ini"), kKeptContent);
+    fs::remove("rat.ini");
+    file.Flush();  // nothing there to lose
+    EXPECT_EQ(ReadFile("rat.ini"), "[0]\r\nName=Default\r\n");
+}
+
 TEST_F(ScoreFileTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
     const std::string content = "; keep me\r\n[0]\r\nName=Kept\r\n";
     WriteFile("rat.ini", content);
