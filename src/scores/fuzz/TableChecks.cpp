@@ -29,16 +29,16 @@ constexpr std::size_t kForeignLineEnd = 2;
 constexpr std::string_view kLeftover = ".rat.ini.Fz0001";
 constexpr std::string_view kDate = "2026/12/12";
 
-// On a memory file system when there is one, since every save syncs.
+// BURROWBOP_FUZZ_SCRATCH when set (tools/fuzz-scorefile makes one and
+// removes it, since libFuzzer does not always end through exit()); otherwise
+// a new directory on a memory file system when there is one, as every save
+// syncs.
 const fs::path& ScratchDir() {
     static const fs::path dir = [] {
+        if (const char* given = std::getenv("BURROWBOP_FUZZ_SCRATCH")) return fs::path(given);
         fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "burrowbop-fuzz-XXXXXX").string();
         Check(mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made");
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(ScratchDir(), ignored);
-        });
         return fs::path(pattern);
     }();
     return dir;
