@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "TempFile.h"
+
 namespace burrowbop {
 namespace {
 
@@ -47,6 +49,13 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+void SyncDirectory(const std::string& dir) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);  // the rename itself reaches the disk; failing here loses nothing
+    close(fd);
+}
+
 mode_t DefaultMode() {
     mode_t mask = umask(0);
     umask(mask);
@@ -56,25 +65,23 @@ mode_t DefaultMode() {
 // Writes bytes to a new temporary file beside target and renames it over
 // target. Returns the reason of a failure, after removing the temporary file.
 std::string WriteAndRename(const std::string& target, std::string_view bytes, const struct stat* old) {
-    std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-    std::string temp = DirectoryOf(target) + "/." + name + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    const std::string dir = DirectoryOf(target);
+    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    RemoveLeftoverTemps(dir, name);
+    std::string temp;
+    int fd = CreateLockedTemp(dir, name, temp);
     if (fd < 0) return ErrorText(errno);
     bool ok = fchmod(fd, old ? (old->st_mode & 07777) : DefaultMode()) == 0;
     if (ok && old && geteuid() == 0) (void)!fchown(fd, old->st_uid, old->st_gid);
     ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
+    // Renamed while still locked, so that no other save takes it for a
+    // leftover; after fsync, closing can report nothing about the content.
+    if (ok && rename(temp.c_str(), target.c_str()) != 0) ok = false;
     int error = errno;
-    if (close(fd) != 0 && ok) { ok = false; error = errno; }
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) { ok = false; error = errno; }
-    if (!ok) {
-        unlink(temp.c_str());
-        return ErrorText(error);
-    }
-    int dir = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);  // the rename itself reaches the disk; failing here loses nothing
-        close(dir);
-    }
+    if (!ok) unlink(temp.c_str());
+    close(fd);
+    if (!ok) return ErrorText(error);
+    SyncDirectory(dir);
     return {};
 }
 
@@ -125,8 +132,10 @@ std::string ReplaceFileContent(const std::string& path, std::string_view bytes) 
     bool exists = stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return ErrorText(EISDIR);
     if (exists && !S_ISREG(st.st_mode)) return kNotRegular;
-    // A file marked read-only stays so, even for root, who could replace it.
-    if (exists && (access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) return ErrorText(EACCES);
+    // The real reason, such as a read-only file system; a file marked
+    // read-only stays so, even for root, who could replace it.
+    if (exists && access(target.c_str(), W_OK) != 0) return ErrorText(errno);
+    if (exists && (st.st_mode & 0222) == 0) return ErrorText(EACCES);
     return WriteAndRename(target, bytes, exists ? &st : nullptr);
 }
 

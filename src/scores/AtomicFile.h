@@ -17,8 +17,10 @@ ReadOutcome ReadWholeFile(const std::string& path, std::string& content, std::st
 // a temporary file beside it, syncs it and renames it over the file. A
 // symbolic link is followed so that the link survives and its target gets
 // the content; the file's permissions are kept. A file without write
-// permission is refused. Returns an empty string on success, otherwise the
-// reason, and then the file is as it was and no temporary file is left.
+// permission is refused. Temporary files that earlier saves left behind when
+// they were killed are removed first (never one that a running save holds).
+// Returns an empty string on success, otherwise the reason, and then the file
+// is as it was and this save leaves no temporary file.
 std::string ReplaceFileContent(const std::string& path, std::string_view bytes);
 
 }  // namespace burrowbop

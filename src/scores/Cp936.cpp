@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -58,9 +59,16 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     return length;
 }
 
+// ASCII is the same in both encodings; most names and keys are ASCII, and
+// opening a converter costs more than the text.
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::string Cp936FromUtf8(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     Converter converter("CP936", "UTF-8");
     std::string out;
     out.reserve(utf8.size());
@@ -76,6 +84,7 @@ std::string Cp936FromUtf8(std::string_view utf8) {
 }
 
 std::string Utf8FromCp936(std::string_view bytes) {
+    if (IsAscii(bytes)) return std::string(bytes);
     Converter converter("UTF-8", "CP936");
     std::string out;
     out.reserve(bytes.size() * 3 / 2);

@@ -19,25 +19,33 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::size_t FindChar(std::string_view text, char wanted, std::size_t from = 0) {
-    for (std::size_t pos = from; pos < text.size(); pos += Cp936CharLength(text, pos))
+// In UTF-8 every byte of a multibyte character is above 0x7F, so walking it
+// byte by byte never mistakes part of a character for '[', ']' or '='.
+std::size_t CharLength(ProfileCharset charset, std::string_view text, std::size_t pos) {
+    if (charset == ProfileCharset::Cp936) return Cp936CharLength(text, pos);
+    return pos < text.size() ? 1 : 0;
+}
+
+std::size_t FindChar(ProfileCharset charset, std::string_view text, char wanted, std::size_t from = 0) {
+    for (std::size_t pos = from; pos < text.size(); pos += CharLength(charset, text, pos))
         if (text[pos] == wanted) return pos;
     return std::string_view::npos;
 }
 
 // Lowers ASCII letters that stand alone; the trail byte of a double-byte
 // character can be a letter and keeps its case.
-std::string FoldCase(std::string_view text) {
+std::string FoldCase(ProfileCharset charset, std::string_view text) {
     std::string folded(text);
     for (std::size_t pos = 0; pos < folded.size();) {
-        std::size_t length = Cp936CharLength(folded, pos);
+        std::size_t length = CharLength(charset, folded, pos);
         if (length == 1 && folded[pos] >= 'A' && folded[pos] <= 'Z') folded[pos] = static_cast<char>(folded[pos] - 'A' + 'a');
         pos += length;
     }
     return folded;
 }
 
-bool EndsWithLoneLeadByte(std::string_view text) {
+bool EndsWithLoneLeadByte(ProfileCharset charset, std::string_view text) {
+    if (charset != ProfileCharset::Cp936) return false;
     std::size_t last = 0;
     for (std::size_t pos = 0; pos < text.size(); pos += Cp936CharLength(text, pos)) last = pos;
     return !text.empty() && Cp936CharLength(text, last) == 1 && IsCp936LeadByte(static_cast<unsigned char>(text[last]));
@@ -51,15 +59,15 @@ struct ParsedLine {
     std::string_view value;  // raw text after '='
 };
 
-ParsedLine ParseLineText(std::string_view content) {
+ParsedLine ParseLineText(ProfileCharset charset, std::string_view content) {
     std::string_view text = Trim(content);
     if (text.empty() || text.front() == ';') return {};
     if (text.front() == '[') {
-        std::size_t close = FindChar(text, ']', 1);
+        std::size_t close = FindChar(charset, text, ']', 1);
         if (close == std::string_view::npos) return {};
         return {LineKind::Header, Trim(text.substr(1, close - 1)), {}};
     }
-    std::size_t equals = FindChar(text, '=');
+    std::size_t equals = FindChar(charset, text, '=');
     if (equals == std::string_view::npos) return {};
     std::string_view key = Trim(text.substr(0, equals));
     if (key.empty()) return {};
@@ -81,18 +89,18 @@ bool NeedsQuotes(std::string_view value) {
 
 bool HasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
-void CheckName(std::string_view name, bool isSection) {
+void CheckName(ProfileCharset charset, std::string_view name, bool isSection) {
     bool bad = name.empty() || Trim(name).size() != name.size() || HasLineBreakOrNul(name);
     if (isSection)
-        bad = bad || FindChar(name, ']') != std::string_view::npos || EndsWithLoneLeadByte(name);
+        bad = bad || FindChar(charset, name, ']') != std::string_view::npos || EndsWithLoneLeadByte(charset, name);
     else
-        bad = bad || FindChar(name, '=') != std::string_view::npos || name.front() == ';' || name.front() == '[';
+        bad = bad || FindChar(charset, name, '=') != std::string_view::npos || name.front() == ';' || name.front() == '[';
     if (bad) throw std::invalid_argument("a profile " + std::string(isSection ? "section" : "key") + " cannot be named '" + std::string(name) + "'");
 }
 
 }  // namespace
 
-ProfileText::ProfileText(std::string text) : text_(std::move(text)) { Parse(); }
+ProfileText::ProfileText(std::string text, ProfileCharset charset) : text_(std::move(text)), charset_(charset) { Parse(); }
 
 void ProfileText::Parse() {
     lines_.reserve(1 + static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n') +
@@ -109,19 +117,19 @@ void ProfileText::Parse() {
 }
 
 void ProfileText::ParseLine(std::size_t index) {
-    ParsedLine parsed = ParseLineText(LineText(index));
+    ParsedLine parsed = ParseLineText(charset_, LineText(index));
     if (parsed.kind == LineKind::Header) {
         AddSection(parsed.name, index);
     } else if (parsed.kind == LineKind::Key && !sections_.empty()) {
         Section& section = sections_.back();
-        keys_.push_back({FoldCase(parsed.name), index, 0});
+        keys_.push_back({FoldCase(charset_, parsed.name), index, 0});
         ++section.keyCount;
         section.lastKey = index;
     }
 }
 
 void ProfileText::AddSection(std::string_view name, std::size_t header) {
-    std::string folded = FoldCase(name);
+    std::string folded = FoldCase(charset_, name);
     std::size_t hash = std::hash<std::string_view>{}(folded);
     sections_.push_back({std::move(folded), hash, header, header, keys_.size(), 0, {}, {}});
     IndexSections(sections_.size());
@@ -161,7 +169,7 @@ void ProfileText::IndexSections(std::size_t count) {
 
 std::size_t ProfileText::FindSection(std::string_view name) const {
     if (slots_.empty()) return kAdded;
-    std::string folded = FoldCase(name);
+    std::string folded = FoldCase(charset_, name);
     std::size_t entry = slots_[SlotOf(folded, std::hash<std::string_view>{}(folded))];
     return entry == 0 ? kAdded : entry - 1;
 }
@@ -188,9 +196,9 @@ const ProfileText::KeyEntry* ProfileText::FindKey(const Section& section, std::s
 std::optional<std::string> ProfileText::Read(std::string_view section, std::string_view key) const {
     std::size_t found = FindSection(section);
     if (found == kAdded) return std::nullopt;
-    const KeyEntry* entry = FindKey(sections_[found], FoldCase(key));
+    const KeyEntry* entry = FindKey(sections_[found], FoldCase(charset_, key));
     if (entry == nullptr) return std::nullopt;
-    return std::string(ValueOf(ParseLineText(KeyText(*entry)).value));
+    return std::string(ValueOf(ParseLineText(charset_, KeyText(*entry)).value));
 }
 
 std::string ProfileText::StoredValue(std::string_view value) {
@@ -215,9 +223,13 @@ void ProfileText::AddKey(Section& section, std::string folded, std::string line)
         insertedAfter_[section.lastKey].push_back(added);
 }
 
+void ProfileText::CheckNames(std::string_view section, std::string_view key, ProfileCharset charset) {
+    CheckName(charset, section, true);
+    CheckName(charset, key, false);
+}
+
 void ProfileText::Write(std::string_view section, std::string_view key, std::string_view value) {
-    CheckName(section, true);
-    CheckName(key, false);
+    CheckNames(section, key, charset_);
     std::string stored = StoredValue(value);
     std::string encoded = NeedsQuotes(stored) ? '"' + stored + '"' : stored;
     std::size_t found = FindSection(section);
@@ -228,13 +240,13 @@ void ProfileText::Write(std::string_view section, std::string_view key, std::str
         newSections_.push_back(found);
     }
     Section& target = sections_[found];
-    std::string foldedKey = FoldCase(key);
+    std::string foldedKey = FoldCase(charset_, key);
     const KeyEntry* entry = FindKey(target, foldedKey);
     if (entry == nullptr) {
         AddKey(target, std::move(foldedKey), std::string(key) + '=' + encoded);
         return;
     }
-    ParsedLine current = ParseLineText(KeyText(*entry));
+    ParsedLine current = ParseLineText(charset_, KeyText(*entry));
     std::string_view currentValue = ValueOf(current.value);
     if (currentValue == value || currentValue == stored) return;  // the line already says it
     std::string line = std::string(current.name) + '=' + encoded;  // the key keeps its spelling

@@ -9,7 +9,8 @@
 // first non-blank byte is ';' is a comment; keys before the first section
 // belong to no section; the first of two equal sections, and the first of
 // two equal keys in that section, wins. CR LF, LF and CR all end a line.
-// Every scan steps over double-byte characters of code page 936.
+// In code page 936 text every scan steps over double-byte characters, whose
+// trail byte can be '[' or ']'; UTF-8 text is scanned byte by byte.
 //
 // Writing: an existing key keeps its line, its spelling and its line end; a
 // missing key goes after the last key of its section (or after the section
@@ -31,10 +32,12 @@
 
 namespace burrowbop {
 
+enum class ProfileCharset { Cp936, Utf8 };
+
 class ProfileText {
 public:
     ProfileText() = default;
-    explicit ProfileText(std::string text);
+    explicit ProfileText(std::string text, ProfileCharset charset = ProfileCharset::Cp936);
 
     // The whole value, or nothing when the section or the key is missing.
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
@@ -51,6 +54,9 @@ public:
 
     // The text with all edits.
     std::string Bytes() const;
+
+    // Throws std::invalid_argument like Write for names no line could hold.
+    static void CheckNames(std::string_view section, std::string_view key, ProfileCharset charset);
 
     // What Write stores for value: the sanitised value, which Read returns.
     static std::string StoredValue(std::string_view value);
@@ -92,6 +98,7 @@ private:
     void AppendLines(std::string& out, const std::vector<std::size_t>& added) const;
 
     std::string text_;
+    ProfileCharset charset_ = ProfileCharset::Cp936;
     std::vector<Span> lines_;
     std::vector<KeyEntry> keys_;  // the keys of the file's sections, in file order
     std::vector<Section> sections_;

@@ -1,9 +1,49 @@
 #include "ScoreFile.h"
 
+#include <optional>
+
 #include "AtomicFile.h"
+#include "Cp936.h"
 #include "HighScores.h"
 
 namespace burrowbop {
+namespace {
+
+ProfileCharset CharsetOf(FileEncoding encoding) {
+    return encoding == FileEncoding::Cp936 ? ProfileCharset::Cp936 : ProfileCharset::Utf8;
+}
+
+ProfileText Parse(DecodedFile file) { return ProfileText(std::move(file.text), CharsetOf(file.encoding)); }
+
+// Code page 936 text as the file holds it, and back.
+std::string ToFileText(std::string_view cp936, FileEncoding encoding) {
+    return encoding == FileEncoding::Cp936 ? std::string(cp936) : Utf8FromCp936(cp936);
+}
+
+std::string FromFileText(std::string_view text, FileEncoding encoding) {
+    return encoding == FileEncoding::Cp936 ? std::string(text) : Cp936FromUtf8(text);
+}
+
+// Applies one write of code page 936 text to text held in encoding. A key
+// that already reads as the value keeps its bytes, so that characters code
+// page 936 lacks survive a save that changes nothing.
+void Apply(ProfileText& text, FileEncoding encoding, std::string_view section, std::string_view key,
+           std::string_view value) {
+    if (encoding == FileEncoding::Cp936) return text.Write(section, key, value);
+    std::string fileSection = ToFileText(section, encoding), fileKey = ToFileText(key, encoding);
+    std::optional<std::string> current = text.Read(fileSection, fileKey);
+    if (current && FromFileText(*current, encoding) == value) return;
+    text.Write(fileSection, fileKey, ToFileText(value, encoding));
+}
+
+// The file may have another encoding when the write is flushed: a name must
+// suit both, or Flush() would meet it too late.
+void CheckNames(std::string_view section, std::string_view key) {
+    for (FileEncoding encoding : {FileEncoding::Cp936, FileEncoding::Utf8})
+        ProfileText::CheckNames(ToFileText(section, encoding), ToFileText(key, encoding), CharsetOf(encoding));
+}
+
+}  // namespace
 
 ScoreFile::ScoreFile(std::string path) : path_(std::move(path)) {}
 
@@ -11,33 +51,49 @@ void ScoreFile::EnsureLoaded() {
     if (loaded_) return;
     std::string content;
     std::string reason;
+    // A file that cannot be read reads as empty; Flush() will not replace it.
     if (ReadWholeFile(path_, content, reason) == ReadOutcome::Failed) loadError_ = std::move(reason);
-    text_ = ProfileText(std::move(content));
+    DecodedFile file = DecodeFile(std::move(content));
+    encoding_ = file.encoding;
+    text_ = Parse(std::move(file));
     loaded_ = true;
 }
 
 std::string ScoreFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) {
     EnsureLoaded();
-    std::optional<std::string> value = text_.Read(section, key);
+    std::optional<std::string> value = text_.Read(ToFileText(section, encoding_), ToFileText(key, encoding_));
     if (!value) return std::string(defaultValue);
-    if (value->size() > kMaxValueBytes) value->resize(kMaxValueBytes);
-    return std::move(*value);
+    std::string result = FromFileText(*value, encoding_);
+    if (result.size() > kMaxValueBytes) result.resize(kMaxValueBytes);
+    return result;
 }
 
 void ScoreFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     EnsureLoaded();
-    text_.Write(section, key, value);
-    dirty_ = true;
+    CheckNames(section, key);
+    Apply(text_, encoding_, section, key, value);
+    pending_.push_back({std::string(section), std::string(key), std::string(value)});
 }
 
 void ScoreFile::Flush() {
-    if (!dirty_) return;
-    // A file that could not be read is not replaced: what it holds is unknown.
-    if (!loadError_.empty()) FailWrite(loadError_);
-    std::string bytes = text_.Bytes();
-    std::string reason = ReplaceFileContent(path_, bytes);
+    if (pending_.empty()) return;
+    std::string content;
+    std::string reason;
+    // What a file that could not be read holds is unknown: it is not replaced.
+    ReadOutcome now = ReadWholeFile(path_, content, reason);
+    if (now == ReadOutcome::Failed) FailWrite(reason);
+    if (now == ReadOutcome::Read && !loadError_.empty()) FailWrite(loadError_);
+    DecodedFile file = DecodeFile(std::move(content));
+    const FileEncoding encoding = file.encoding;
+    const std::string oddByte = file.oddByte;
+    ProfileText text = Parse(std::move(file));
+    for (const Write& write : pending_) Apply(text, encoding, write.section, write.key, write.value);
+    reason = ReplaceFileContent(path_, EncodeFile(text.Bytes(), encoding, oddByte));
     if (!reason.empty()) FailWrite(reason);
-    dirty_ = false;  // the copy in memory, edits included, is now what the file holds
+    pending_.clear();  // the file now holds them; the copy in memory is the file
+    loadError_.clear();
+    encoding_ = encoding;
+    text_ = std::move(text);
 }
 
 void ScoreFile::FailWrite(const std::string& reason) const {

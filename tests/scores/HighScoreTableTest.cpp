@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
+#include <cuchar>
 #include <optional>
 #include <random>
 #include <string>
@@ -303,6 +305,114 @@ TEST_F(HighScoreFileTest, HostileFilesReadByTheRulesAndLoseNothingOnSave) {
             ++found;
         }
     }
+}
+
+
+// A rat.ini that an editor saved with a byte-order mark. Its text is held as
+// UTF-8 here and written out by each case in its own encoding.
+struct MarkCase {
+    const char* what;
+    std::string (*encode)(std::u8string_view text);
+};
+
+std::string AsUtf8WithMark(std::u8string_view text) { return "\xEF\xBB\xBF" + std::string(text.begin(), text.end()); }
+
+std::string AsUtf16LeWithMark(std::u8string_view text) {
+    std::string bytes = "\xFF\xFE";
+    std::mbstate_t state{};
+    for (std::size_t pos = 0; pos < text.size();) {
+        char16_t unit = 0;
+        std::size_t used = std::mbrtoc16(&unit, reinterpret_cast<const char*>(text.data()) + pos, text.size() - pos, &state);
+        if (used != static_cast<std::size_t>(-3)) pos += used;  // -3: the second half of a surrogate pair
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+const MarkCase kMarks[] = {{"UTF-8 mark", AsUtf8WithMark}, {"UTF-16LE mark", AsUtf16LeWithMark}};
+
+const std::u8string kMarkedFile =
+    u8"[0]\r\nName=张三\r\nDate=2025/06/07\r\nScore=42\r\n"
+    u8"[1]\r\nName=雪☃人\r\nDate=2025/06/08\r\nScore=7\r\n"
+    u8"; 注释 ☃ 😀\r\n[其他]\r\n键=值😀\r\n";
+
+class MarkedFileTest : public test::ScratchDir {
+protected:
+    void SetUp() override {
+        test::ScratchDir::SetUp();
+        ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);  // for mbrtoc16
+    }
+};
+
+TEST_F(MarkedFileTest, IsReadBehindTheMarkAndAnUnchangedSaveKeepsEveryByte) {
+    for (const MarkCase& mark : kMarks) {
+        SCOPED_TRACE(mark.what);
+        WriteFile("rat.ini", mark.encode(kMarkedFile));
+        HighScoreTable table;
+        ScoreFile file;
+        table.LoadHighScores(file);
+        EXPECT_EQ(table.HighScores[0], Entry("\xD5\xC5\xC8\xFD", "2025/06/07", "42")) << "[0] right behind the mark";
+        EXPECT_EQ(table.HighScores[1], Entry("\xD1\xA9?\xC8\xCB", "2025/06/08", "7")) << "a snowman has no GBK code";
+        table.SaveHighScores(file);
+        std::u8string expected = kMarkedFile;
+        for (int i = 2; i < 10; ++i) {
+            std::string section = "[" + std::to_string(i) + "]\r\n" + kPlaceholderSection;
+            expected.append(section.begin(), section.end());
+        }
+        EXPECT_EQ(ReadFile("rat.ini"), mark.encode(expected)) << "the snowman stays: its key was not changed";
+    }
+}
+
+TEST_F(MarkedFileTest, ASaveKeepsTheMarkAndEncodingAndChineseNamesComeBack) {
+    std::u8string expectedText =
+        u8"[0]\r\nName=李四\r\nDate=2026/12/12\r\nScore=50\r\n"
+        u8"[1]\r\nName=张三\r\nDate=2025/06/07\r\nScore=42\r\n"
+        u8"; 注释 ☃ 😀\r\n[其他]\r\n键=值😀\r\n"
+        u8"[2]\r\nName=雪?人\r\nDate=2025/06/08\r\nScore=7\r\n";
+    for (int i = 3; i < 10; ++i) {
+        std::string section = "[" + std::to_string(i) + "]\r\n" + kPlaceholderSection;
+        expectedText.append(section.begin(), section.end());
+    }
+    for (const MarkCase& mark : kMarks) {
+        SCOPED_TRACE(mark.what);
+        WriteFile("rat.ini", mark.encode(kMarkedFile));
+        HighScoreTable table;
+        ScoreFile file;
+        table.LoadHighScores(file);
+        ASSERT_TRUE(table.IsNewRecord(50));
+        table.EnterNewRecord("\xC0\xEE\xCB\xC4", "2026/12/12", 50);
+        table.SaveHighScores(file);
+        EXPECT_EQ(ReadFile("rat.ini"), mark.encode(expectedText)) << "one [0], new sections at the end";
+        HighScoreTable reread;
+        ScoreFile again;
+        reread.LoadHighScores(again);
+        EXPECT_EQ(reread.HighScores, table.HighScores);
+    }
+}
+
+// Another program (or the player in an editor) changes the file while the
+// game runs; the game's save must not undo that.
+TEST_F(HighScoreFileTest, ASaveKeepsWhatWasWrittenMeanwhileExceptTheTablesKeys) {
+    WriteFile("rat.ini", "[0]\r\nName=Ann\r\nDate=2025/01/01\r\nScore=9\r\n");
+    HighScoreTable table;
+    ScoreFile file;
+    table.LoadHighScores(file);
+    WriteFile("rat.ini", "; added\r\n[0]\r\nName=Eve\r\nDate=2025/01/01\r\nScore=9\r\nColour=red\r\n[Sound]\r\nOn=1\r\n");
+    table.HighScores[1] = Entry("Bob", "2025/02/02", "5");
+    table.SaveHighScores(file);
+    std::string expected = "; added\r\n[0]\r\nName=Ann\r\nDate=2025/01/01\r\nScore=9\r\nColour=red\r\n[Sound]\r\nOn=1\r\n"
+                           "[1]\r\nName=Bob\r\nDate=2025/02/02\r\nScore=5\r\n";
+    for (int i = 2; i < 10; ++i) expected += "[" + std::to_string(i) + "]\r\n" + kPlaceholderSection;
+    EXPECT_EQ(ReadFile("rat.ini"), expected) << "the table's keys are the game's; the rest is theirs";
+
+    // Saved again with a mark by an editor: the next save keeps it.
+    WriteFile("rat.ini", AsUtf8WithMark(u8"[Sound]\r\nOn=0\r\n"));
+    table.HighScores[9] = Entry("Zoe", "2025/03/03", "1");
+    table.SaveHighScores(file);
+    std::string saved = ReadFile("rat.ini");
+    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF[Sound]\r\nOn=0\r\n[0]\r\nName=Ann\r\n", 0), 0u) << saved.substr(0, 40);
+    EXPECT_NE(saved.find("[9]\r\nName=Zoe\r\n"), std::string::npos);
 }
 
 }  // namespace

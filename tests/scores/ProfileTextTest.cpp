@@ -68,6 +68,21 @@ struct WriteCase {
     std::string after;
 };
 
+// UTF-8 text (from a file with a byte-order mark) is walked byte by byte:
+// in 中 (E4 B8 AD) followed by ']', AD 5D is a code page 936 pair.
+TEST(ProfileTextRead, Utf8TextIsNotWalkedAsDoubleByteCharacters) {
+    const std::string text = "[\xE4\xB8\xAD]\r\nA\xE4\xB8\xAD=1\r\n[0]\r\nName=\xE4\xB8\xAD\r\n";
+    const std::string section = "\xE4\xB8\xAD", key = "a\xE4\xB8\xAD";
+    EXPECT_EQ(ProfileText(text, ProfileCharset::Utf8).Read(section, key), "1") << "section found, key folded";
+    EXPECT_EQ(ProfileText(text, ProfileCharset::Cp936).Read(section, key), std::nullopt) << "']' taken for a trail byte";
+    ProfileText utf8(text, ProfileCharset::Utf8);
+    utf8.Write(section, "B", "2");
+    EXPECT_EQ(utf8.Bytes(), "[\xE4\xB8\xAD]\r\nA\xE4\xB8\xAD=1\r\nB=2\r\n[0]\r\nName=\xE4\xB8\xAD\r\n");
+    EXPECT_NO_THROW(ProfileText::CheckNames(section, "k", ProfileCharset::Utf8));
+    EXPECT_THROW(ProfileText::CheckNames(section, "k", ProfileCharset::Cp936), std::invalid_argument)
+        << "a lone lead byte would swallow the ']'";
+}
+
 TEST(ProfileTextWrite, EditsInPlaceAndReadsBack) {
     const WriteCase cases[] = {
         {"new file", "", "0", "Name", "Bob", "[0]\r\nName=Bob\r\n"},

@@ -1,13 +1,21 @@
 #include "ScoreFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "HighScores.h"
 #include "ScratchDir.h"
@@ -67,13 +75,31 @@ TEST_F(ScoreFileTest, SaveReplacesTheTargetOfALinkAndKeepsPermissions) {
     WriteFile("data/real.ini", "; mine\n[0]\nName=Old\n");
     chmod("data/real.ini", 0640);
     fs::create_symlink("data/real.ini", "rat.ini");
+    WriteFile("data/.real.ini.Dead01", "a killed save's copy");
     ScoreFile file;
     file.WriteString("0", "Name", "New");
     file.Flush();
     EXPECT_TRUE(fs::is_symlink("rat.ini"));
     EXPECT_EQ(ReadFile("data/real.ini"), "; mine\n[0]\nName=New\n");
     EXPECT_EQ(ModeOf("data/real.ini"), 0640u);
-    EXPECT_EQ(Entries("data"), std::vector<std::string>{"real.ini"}) << "no temporary file is left";
+    EXPECT_EQ(Entries("data"), std::vector<std::string>{"real.ini"}) << "no temporary file is left beside the target";
+}
+
+TEST_F(ScoreFileTest, AFlushChangesOnlyTheKeysWrittenSinceInTheFileAsItIsNow) {
+    WriteFile("rat.ini", "[0]\r\nName=Mine\r\nDate=1\r\n");
+    ScoreFile file;
+    EXPECT_EQ(file.ReadString("0", "Name", "-"), "Mine");
+    WriteFile("rat.ini", "; theirs\r\n[0]\r\nName=Theirs\r\nDate=2\r\nColour=red\r\n[Other]\r\nx=1\r\n");
+    file.WriteString("0", "Name", "Ours");
+    EXPECT_EQ(file.ReadString("0", "Name", "-"), "Ours") << "a read sees the write before the flush";
+    file.Flush();
+    EXPECT_EQ(ReadFile("rat.ini"), "; theirs\r\n[0]\r\nName=Ours\r\nDate=2\r\nColour=red\r\n[Other]\r\nx=1\r\n");
+    EXPECT_EQ(file.ReadString("0", "Date", "-"), "2") << "after a flush the copy in memory is the file";
+
+    WriteFile("rat.ini", "[0]\r\nName=Again\r\n");
+    file.WriteString("1", "Name", "Two");
+    file.Flush();
+    EXPECT_EQ(ReadFile("rat.ini"), "[0]\r\nName=Again\r\n[1]\r\nName=Two\r\n") << "a flush does not repeat old writes";
 }
 
 TEST_F(ScoreFileTest, ASecondFlushWritesOnlyNewChanges) {
@@ -142,6 +168,20 @@ TEST_F(FailedSaveTest, ReportsPermissionsThatRootWouldIgnore) {
     for (const auto& c : cases) Check(c);
 }
 
+TEST_F(ScoreFileTest, AFileThatCouldNotBeReadAtTheLoadIsNotReplacedLater) {
+    fs::create_directory("rat.ini");
+    ScoreFile file;
+    EXPECT_EQ(file.ReadString("0", "Name", "dflt"), "dflt");
+    file.WriteString("0", "Name", "Default");  // a table made from defaults
+    fs::remove("rat.ini");
+    WriteFile("rat.ini", kKeptContent);
+    EXPECT_EQ(SaveError(file), "Unable to write to ./rat.ini: Is a directory");
+    EXPECT_EQ(ReadFile("rat.ini"), kKeptContent);
+    fs::remove("rat.ini");
+    file.Flush();  // nothing there to lose
+    EXPECT_EQ(ReadFile("rat.ini"), "[0]\r\nName=Default\r\n");
+}
+
 TEST_F(ScoreFileTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
     const std::string content = "; keep me\r\n[0]\r\nName=Kept\r\n";
     WriteFile("rat.ini", content);
@@ -163,6 +203,149 @@ TEST_F(ScoreFileTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"rat.ini"});
     file.Flush();  // the edits are still there for another try
     EXPECT_EQ(ScoreFile().ReadString("9", "Name", ""), "a long enough name");
+}
+
+// A child process that creates path and holds an flock on it, as a save in
+// another running copy of the game holds its temporary file.
+class LockingWriter {
+public:
+    explicit LockingWriter(const std::string& path) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            char byte = fd >= 0 && write(fd, "half", 4) == 4 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!write(ready[1], &byte, 1);
+            (void)!read(release[0], &byte, 1);  // until the parent lets go or dies
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        char byte = 'n';
+        locked_ = read(ready[0], &byte, 1) == 1 && byte == 'y';
+        close(ready[0]);
+        release_ = release[1];
+    }
+    ~LockingWriter() { Kill(); }
+    bool Locked() const { return locked_; }
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        close(release_);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+TEST_F(ScoreFileTest, ASaveRemovesTheTemporaryFilesOfKilledSavesOnly) {
+    WriteFile("rat.ini", "[0]\r\nName=Old\r\n");
+    LockingWriter dead(".rat.ini.Dead01");
+    ASSERT_TRUE(dead.Locked());
+    dead.Kill();
+    LockingWriter live(".rat.ini.Live01");
+    ASSERT_TRUE(live.Locked());
+    WriteFile(".rat.ini.a1B2c3", "");  // killed between creating and locking it
+    const std::vector<std::string> notOurs = {".other.ini.abc123", ".rat.ini.ab-123", ".rat.ini.abc12", ".rat.ini.abc1234",
+                                              ".rat.ini.bak", "rat.ini.abc123"};
+    for (const std::string& name : notOurs) WriteFile(name, "x");
+    fs::create_directory(".rat.ini.Dir123");
+    fs::create_symlink("rat.ini", ".rat.ini.Lnk123");
+
+    ScoreFile file;
+    file.WriteString("0", "Name", "New");
+    file.Flush();
+    std::vector<std::string> expected = notOurs;
+    expected.insert(expected.end(), {".rat.ini.Dir123", ".rat.ini.Live01", ".rat.ini.Lnk123", "rat.ini"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(ReadFile(".rat.ini.Live01"), "half") << "a running save's copy is left alone";
+    EXPECT_EQ(ReadFile("rat.ini"), "[0]\r\nName=New\r\n");
+
+    live.Kill();
+    file.WriteString("0", "Name", "Newer");
+    file.Flush();
+    EXPECT_FALSE(fs::exists(".rat.ini.Live01")) << "once its writer is gone, it is a leftover";
+}
+
+// Kills a process in the middle of saving a large file, again and again.
+TEST_F(ScoreFileTest, AKillDuringASaveLeavesAWholeFileAndTheNextSaveClearsTheLeftover) {
+    const std::string filler = "; " + std::string(4 << 20, 'f') + "\r\n";
+    WriteFile("rat.ini", filler + "[0]\r\nName=start\r\n");
+    int leftovers = 0;
+    for (int round = 0; round < 20; ++round) {
+        pid_t child = fork();
+        if (child == 0) {
+            try {
+                ScoreFile saver;
+                for (int n = 0;; ++n) {
+                    saver.WriteString("0", "Name", "n" + std::to_string(n));
+                    saver.Flush();
+                }
+            } catch (...) {
+            }
+            _exit(1);
+        }
+        usleep(static_cast<useconds_t>(20000 + round * 6000));  // across the first saves
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string content = ReadFile("rat.ini");
+        ASSERT_EQ(content.compare(0, filler.size(), filler), 0) << "round " << round;
+        std::optional<std::string> name = ProfileText(content.substr(filler.size())).Read("0", "Name");
+        ASSERT_TRUE(name && (*name == "start" || name->front() == 'n')) << "round " << round;
+        leftovers += static_cast<int>(Entries().size()) - 1;
+        ScoreFile next;
+        next.WriteString("0", "Name", "start");
+        next.Flush();
+        ASSERT_EQ(Entries(), std::vector<std::string>{"rat.ini"}) << "round " << round;
+    }
+    std::cout << "kills that left a temporary copy: " << leftovers << " of 20\n";
+}
+
+// In a mount namespace of its own, makes dir a read-only mount and saves
+// there; returns the messages, or "skip: ..." where that is not allowed.
+std::string SaveOnReadOnlyMount(const std::string& dir) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0 || chdir(dir.c_str()) != 0)
+        return std::string("skip: no read-only mount here: ") + std::strerror(errno);
+    std::string messages;
+    for (const char* path : {"./rat.ini", "./new.ini"}) {
+        ScoreFile file(path);
+        file.WriteString("0", "Name", "New");
+        messages += SaveError(file) + "\n";
+    }
+    return messages;
+}
+
+TEST_F(ScoreFileTest, OnAReadOnlyFileSystemTheMessageGivesThatReason) {
+    WriteFile("rat.ini", kKeptContent);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        std::string messages = SaveOnReadOnlyMount(dir_.string());
+        (void)!write(out[1], messages.data(), messages.size());
+        _exit(0);
+    }
+    close(out[1]);
+    std::string messages;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) messages.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    waitpid(child, nullptr, 0);
+    if (messages.rfind("skip: ", 0) == 0) GTEST_SKIP() << messages;
+    EXPECT_EQ(messages, "Unable to write to ./rat.ini: Read-only file system\n"
+                        "Unable to write to ./new.ini: Read-only file system\n");
+    EXPECT_EQ(ReadFile("rat.ini"), kKeptContent);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"rat.ini"});
 }
 
 }  // namespace

@@ -1,37 +1,42 @@
-// Fuzzes the profile reader and the in-place writer.
+// Fuzzes the profile reader and the in-place writer, the score file on disk
+// with the top-ten table (TableChecks.h), and the conversions.
 // Input: byte 0 picks a section, byte 1 a key, byte 2 the length of the
-// value that follows; the rest is the file. Properties:
+// value that follows, byte 3 holds flags (bits 0-1: the byte-order mark of
+// the file, 0 or 3 none, 1 UTF-8, 2 UTF-16LE; bit 2: a leftover temporary
+// file; bit 3: the profile text is UTF-8), byte 4 is the score of a game;
+// the rest is the file. Properties:
 //  - nothing crashes, and the sanitizers report nothing;
 //  - writing back what every key of the table reads gives the same bytes;
 //  - after writing one key, it reads back as written and every other line of
 //    the file is unchanged;
 //  - a table loaded and saved reads back as saved;
 //  - the code page 936 conversions take any bytes, and decoding gives valid
-//    UTF-8.
+//    UTF-8;
+//  - and those of TableChecks.h.
 #include <cstdint>
-#include <cstdlib>
-#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Cp936.h"
+#include "FuzzCheck.h"
 #include "ProfileText.h"
+#include "TableChecks.h"
 
+using burrowbop::ProfileCharset;
 using burrowbop::ProfileText;
+using burrowbop::fuzz::Check;
 
 namespace {
 
 const char* const kSections[] = {"0", "1", "5", "9", "00", " 0", "x", "\xB0\x5D"};
 const char* const kKeys[] = {"Name", "Date", "Score", "name", "SCORE", "Other", "\xB0\x5B"};
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "property failed: %s\n", what);
-        std::abort();
-    }
-}
+constexpr std::size_t kHeaderBytes = 5;
+constexpr unsigned kMarkBits = 3, kLeftoverBit = 4, kUtf8TextBit = 8;
+constexpr int kMarkChoices = 3;
 
 std::vector<std::string> SplitKeepingEnds(const std::string& text) {
     std::vector<std::string> lines;
@@ -47,10 +52,9 @@ std::vector<std::string> SplitKeepingEnds(const std::string& text) {
     return lines;
 }
 
-bool IsValidName(std::string_view name) {
+bool IsValidName(std::string_view name, ProfileCharset charset) {
     try {
-        ProfileText probe;
-        probe.Write(name, "k", "");
+        ProfileText::CheckNames(name, "k", charset);
         return true;
     } catch (const std::invalid_argument&) {
         return false;
@@ -80,27 +84,28 @@ std::string Expected(const ProfileText& text, std::string_view section, std::str
     return text.Read(section, key) == value ? std::string(value) : ProfileText::StoredValue(value);
 }
 
-void CheckRoundTrip(const std::string& file) {
-    ProfileText text(file);
-    ProfileText copy(file);
+void CheckRoundTrip(const std::string& file, ProfileCharset charset) {
+    ProfileText text(file, charset);
+    ProfileText copy(file, charset);
     for (int i = 0; i < 10; ++i)
         for (const char* key : {"Name", "Date", "Score"})
             if (auto value = text.Read(std::to_string(i), key)) copy.Write(std::to_string(i), key, *value);
     Check(copy.Bytes() == file, "writing back what was read changes nothing");
 }
 
-void CheckOneWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
-    ProfileText text(file);
+void CheckOneWrite(const std::string& file, ProfileCharset charset, std::string_view section, std::string_view key,
+                   std::string_view value) {
+    ProfileText text(file, charset);
     std::string expected = Expected(text, section, key, value);
     text.Write(section, key, value);
     Check(text.Read(section, key) == expected, "a written key reads back");
     std::string after = text.Bytes();
-    Check(ProfileText(after).Read(section, key) == expected, "a written key reads back from the file");
+    Check(ProfileText(after, charset).Read(section, key) == expected, "a written key reads back from the file");
     CheckOtherLinesUnchanged(file, after);
 }
 
-void CheckTableSave(const std::string& file, std::string_view value) {
-    ProfileText text(file);
+void CheckTableSave(const std::string& file, ProfileCharset charset, std::string_view value) {
+    ProfileText text(file, charset);
     std::vector<std::string> table;
     for (int i = 0; i < 10; ++i)
         for (const char* key : {"Name", "Date", "Score"}) {
@@ -109,7 +114,7 @@ void CheckTableSave(const std::string& file, std::string_view value) {
             table.push_back(Expected(text, std::to_string(i), key, stored));
             text.Write(std::to_string(i), key, stored);
         }
-    ProfileText reread(text.Bytes());
+    ProfileText reread(text.Bytes(), charset);
     std::size_t n = 0;
     for (int i = 0; i < 10; ++i)
         for (const char* key : {"Name", "Date", "Score"})
@@ -143,17 +148,30 @@ void CheckConversions(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 3) return 0;
+    if (size < kHeaderBytes) return 0;
     std::string_view section = kSections[data[0] % std::size(kSections)];
     std::string_view key = kKeys[data[1] % std::size(kKeys)];
-    std::size_t valueLength = data[2] <= size - 3 ? data[2] : size - 3;
-    std::string_view value(reinterpret_cast<const char*>(data) + 3, valueLength);
-    std::string file(reinterpret_cast<const char*>(data) + 3 + valueLength, size - 3 - valueLength);
+    const unsigned flags = data[3];
+    std::size_t valueLength = data[2] <= size - kHeaderBytes ? data[2] : size - kHeaderBytes;
+    std::string_view value(reinterpret_cast<const char*>(data) + kHeaderBytes, valueLength);
+    std::string file(reinterpret_cast<const char*>(data) + kHeaderBytes + valueLength, size - kHeaderBytes - valueLength);
+    const ProfileCharset charset = flags & kUtf8TextBit ? ProfileCharset::Utf8 : ProfileCharset::Cp936;
 
-    CheckRoundTrip(file);
-    if (IsValidName(section)) CheckOneWrite(file, section, key, value);
-    CheckTableSave(file, value);
+    CheckRoundTrip(file, charset);
+    if (IsValidName(section, charset)) CheckOneWrite(file, charset, section, key, value);
+    CheckTableSave(file, charset, value);
     CheckConversions(value);
     CheckConversions(file);
+
+    burrowbop::fuzz::TableInput table;
+    table.file = file;
+    table.mark = static_cast<int>(flags & kMarkBits) % kMarkChoices;
+    table.leftover = (flags & kLeftoverBit) != 0;
+    table.hitCount = data[4];
+    table.name = value;
+    burrowbop::fuzz::CheckTableAndFile(table);
+    int32_t number = table.hitCount;
+    if (value.size() >= sizeof number) std::memcpy(&number, value.data(), sizeof number);
+    burrowbop::fuzz::CheckNumberConversion(number, value);
     return 0;
 }
