@@ -1,19 +1,25 @@
 // The program against plain Qt programs, side by side under one Xvfb with a
 // session bus of its own, as on a desktop:
+//   the program (its own binary) from   vs a Qt program of one bare window
+//   its start until the X server has       of the same size, until mapped,
+//   mapped both windows, and its peak      and its peak memory;
+//   memory until then
 //   start until both windows have had    vs a bare 437 x 284 window's start
-//   their first paint                       to its first paint,
+//   their first paint                       to its first paint (both in this
+//                                           program, with its libraries),
 //   peak memory of that start             vs the bare window's,
 //   the About window's first showing      vs a plain dialog's first showing
 //   in a started game (the first text       of a label in a started bare
 //   the program shows)                      window (both load the fonts),
 //   CPU time over ten seconds of a game  vs repainting a 437 x 284 image
 //   (start-up excluded; it is measured      every 40 ms,
-//   by the first comparison)
+//   by the start comparisons)
 //   peak memory of that game             vs the bare window.
 // Each is reported as a ratio (aim: under 1.5; start and peak memory under
-// 1.3). Every measurement runs in a child process of this program
-// (re-invoked with --child=KIND), so that start-up, CPU time and peak memory
-// are each the process's own.
+// 1.3), with the number of installed fonts where fonts matter. Every
+// measurement runs in a child process (this program re-invoked with
+// --child=KIND, or the program itself), so that start-up, CPU time and peak
+// memory are each the process's own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -38,6 +44,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "OutsideStart.h"
 #include "Program.h"
 #include "TAboutBox.h"
 #include "TCtrlForm.h"
@@ -252,6 +259,34 @@ BENCHMARK(BM_StartToBothWindowsPainted)->UseManualTime()->Iterations(10)->Unit(b
 void BM_FirstAboutShowing(benchmark::State& state) { CompareChildren(state, "about-first", "dialog-first"); }
 BENCHMARK(BM_FirstAboutShowing)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// The program itself (its main, both windows) started from outside, until the
+// X server has mapped both its windows, against a Qt program of one bare
+// window of the same size; with each one's peak memory until then.
+void BM_ProgramStartFromOutside(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray directory = dir.path().toLocal8Bit();
+    double time = 0, baseTime = 0, peakKiB = 0, basePeakKiB = 0;
+    for (auto _ : state) {
+        const TOutsideStart base = StartUntilMapped(BARE_WINDOW_PROGRAM, 1, directory.constData());
+        const TOutsideStart measured = StartUntilMapped(BURROWBOP_PROGRAM, 2, directory.constData());
+        if (base.mappedMs == 0 || measured.mappedMs == 0) return state.SkipWithError("no windows mapped");
+        baseTime += base.mappedMs;
+        time += measured.mappedMs;
+        basePeakKiB = std::max(basePeakKiB, base.peakKiB);
+        peakKiB = std::max(peakKiB, measured.peakKiB);
+        state.SetIterationTime(measured.mappedMs / 1000);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms"] = time / n;
+    state.counters["base_ms"] = baseTime / n;
+    state.counters["ratio"] = time / baseTime;
+    state.counters["peak_MiB"] = peakKiB / 1024;
+    state.counters["base_peak_MiB"] = basePeakKiB / 1024;
+    state.counters["peak_ratio"] = peakKiB / basePeakKiB;
+    state.counters["fonts"] = InstalledFonts();
+}
+BENCHMARK(BM_ProgramStartFromOutside)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
 void BM_TenSecondsOfAGame(benchmark::State& state) {
     for (auto _ : state) {
         const ChildResult base = RunChildProcess("repaint");
@@ -296,11 +331,13 @@ pid_t StartAndReadLine(const std::vector<std::string>& argv, std::string& line) 
     return line.empty() ? -1 : pid;
 }
 
-// An X server of our own for the children, on a free display.
+// An X server of our own for the children, on a free display. Without
+// -noreset it resets when its last client leaves, dropping a connection made
+// meanwhile.
 pid_t StartXvfb() {
     std::string display;
     const pid_t pid = StartAndReadLine(
-        {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, display);
+        {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, display);
     if (pid < 0) return -1;
     setenv("DISPLAY", (":" + display).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
