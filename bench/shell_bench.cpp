@@ -1,32 +1,53 @@
-// The program against plain Qt programs, side by side under one Xvfb:
-//   start to the first playfield paint   vs a bare 437 x 284 window,
+// The program against plain Qt programs, side by side under one Xvfb with a
+// session bus of its own, as on a desktop:
+//   the program (its own binary) from   vs a Qt program of one bare window
+//   its start until the X server has       of the same size, until mapped,
+//   mapped both windows, and its peak      and its peak memory;
+//   memory until then
+//   start until both windows have had    vs a bare 437 x 284 window's start
+//   their first paint                       to its first paint (both in this
+//                                           program, with its libraries),
+//   peak memory of that start             vs the bare window's,
+//   the About window's first showing      vs a plain dialog's first showing
+//   in a started game (the first text       of a label in a started bare
+//   the program shows)                      window (both load the fonts),
 //   CPU time over ten seconds of a game  vs repainting a 437 x 284 image
 //   (start-up excluded; it is measured      every 40 ms,
-//   by the first comparison)
+//   by the start comparisons)
 //   peak memory of that game             vs the bare window.
-// Each is reported as a ratio (aim: under 1.5). Every measurement runs in a
-// child process of this program (re-invoked with --child=KIND), so that
-// start-up, CPU time and peak memory are each the process's own.
+// Each is reported as a ratio (aim: under 1.5; start and peak memory under
+// 1.3), with the number of installed fonts where fonts matter. Every
+// measurement runs in a child process (this program re-invoked with
+// --child=KIND, or the program itself), so that start-up, CPU time and peak
+// memory are each the process's own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "OutsideStart.h"
 #include "Program.h"
+#include "TAboutBox.h"
+#include "TCtrlForm.h"
 
 namespace {
 
@@ -41,21 +62,28 @@ int64_t NowNs() {
 
 // --- children ------------------------------------------------------------------
 
-// Reports the time since `startNs` when `widget` has had its first paint, then
-// ends the process at once.
+// Runs `done` once every watched window has had its first paint.
 struct FirstPaint : QObject {
-    int64_t startNs;
-    explicit FirstPaint(int64_t start) : startNs(start) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, [this] {
-                std::printf("%lld\n", static_cast<long long>(NowNs() - startNs));
-                std::fflush(stdout);
-                _exit(0);
-            });
+    std::function<void()> done;
+    QSet<QObject*> waiting;
+    explicit FirstPaint(std::function<void()> then) : done(std::move(then)) {}
+    void Watch(QWidget* window) {
+        waiting.insert(window);
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && waiting.remove(watched) && waiting.isEmpty())
+            QTimer::singleShot(0, this, done);
         return false;
     }
 };
+
+// Prints the time since `startNs` and ends the process at once.
+void ReportTimeSince(int64_t startNs) {
+    std::printf("%lld\n", static_cast<long long>(NowNs() - startNs));
+    std::fflush(stdout);
+    _exit(0);
+}
 
 double CpuSecondsOfSelf() {
     rusage usage{};
@@ -85,38 +113,72 @@ public:
     void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image); }
 };
 
-int RunChild(const std::string& kind, int64_t startNs, int argc, char** argv) {
-    QApplication app(argc, argv);
+constexpr QSize kBareSize(437, 284);
+// The About window's second caption: Latin and Chinese text.
+const char kSampleText[] = "敲洞乐 版本2.6";
+
+// A bare window; "dialog-first" then times a plain dialog's first showing of
+// a label, the first text of the process.
+int RunBareChild(const std::string& kind, int64_t startNs, QApplication& app) {
+    QWidget window;
+    window.setFixedSize(kBareSize);
+    QDialog dialog;
+    QLabel label(QString::fromUtf8(kSampleText), &dialog);
+    FirstPaint dialogShown([&] { ReportTimeSince(startNs); });
+    FirstPaint windowShown([&] { ReportTimeSince(startNs); });
+    if (kind == "dialog-first")
+        windowShown.done = [&] {
+            startNs = NowNs();
+            dialogShown.Watch(&dialog);
+            dialog.show();
+        };
+    windowShown.Watch(&window);
+    window.show();
+    return app.exec();
+}
+
+int RunRepaintChild(QApplication& app) {
+    ImageWindow window;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &window, [&] { window.update(); });
+    timer.start(40);
+    window.show();
+    QTimer::singleShot(0, [] { ReportCpuOfTheNextTenSeconds(); });
+    return app.exec();
+}
+
+// The program: "game-start" times its start until both windows are painted,
+// "about-first" then the About window's first showing, "game-run" a game.
+int RunGameChild(const std::string& kind, int64_t startNs, QApplication& app) {
     QTemporaryDir dir;
-    FirstPaint firstPaint(startNs);
-    if (kind == "bare") {
-        QWidget window;
-        window.setFixedSize(437, 284);
-        window.installEventFilter(&firstPaint);
-        window.show();
-        return app.exec();
-    }
-    if (kind == "repaint") {
-        ImageWindow window;
-        QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &window, [&] { window.update(); });
-        timer.start(40);
-        window.show();
-        QTimer::singleShot(0, [] { ReportCpuOfTheNextTenSeconds(); });
-        return app.exec();
-    }
     TProgram program(TMainFormOptions{dir.filePath("rat.ini").toStdString()});
-    if (kind == "game-start") {
-        program.MainForm->installEventFilter(&firstPaint);
-    } else {
+    FirstPaint aboutShown([&] { ReportTimeSince(startNs); });
+    FirstPaint started([&] { ReportTimeSince(startNs); });
+    if (kind == "about-first")
+        started.done = [&] {
+            startNs = NowNs();
+            aboutShown.Watch(program.AboutBox.get());
+            program.AboutBox->ShowModal();
+        };
+    if (kind == "game-run") {
         QTimer::singleShot(0, [&] {
             program.MainForm->RatMenu.cmNewGame.Click();
             ReportCpuOfTheNextTenSeconds();
         });
+    } else {
+        started.Watch(program.MainForm.get());
+        started.Watch(program.CtrlForm.get());
     }
     program.MainForm->show();
     return app.exec();
+}
+
+int RunChild(const std::string& kind, int64_t startNs, int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (kind == "bare" || kind == "dialog-first") return RunBareChild(kind, startNs, app);
+    if (kind == "repaint") return RunRepaintChild(app);
+    return RunGameChild(kind, startNs, app);
 }
 
 // --- the driver ----------------------------------------------------------------
@@ -156,24 +218,74 @@ ChildResult RunChildProcess(const char* kind) {
     return result;
 }
 
-void BM_StartToFirstPaint(benchmark::State& state) {
-    double game = 0, bare = 0, gameKiB = 0, bareKiB = 0;
+// The fonts the system offers (a desktop has far more than a build machine).
+double InstalledFonts() {
+    FILE* list = popen("fc-list 2>/dev/null", "r");
+    if (!list) return 0;
+    double lines = 0;
+    for (int c; (c = std::fgetc(list)) != EOF;) lines += c == '\n';
+    pclose(list);
+    return lines;
+}
+
+// Runs `kind` against `baseKind` in turns and reports the mean times, their
+// ratio and the ratio of the largest peak memories.
+void CompareChildren(benchmark::State& state, const char* kind, const char* baseKind) {
+    double time = 0, baseTime = 0, peakKiB = 0, basePeakKiB = 0;
     for (auto _ : state) {
-        const ChildResult b = RunChildProcess("bare");
-        const ChildResult g = RunChildProcess("game-start");
-        bare += b.reportedMs;
-        game += g.reportedMs;
-        bareKiB = std::max(bareKiB, b.peakKiB);
-        gameKiB = std::max(gameKiB, g.peakKiB);
-        state.SetIterationTime(g.reportedMs / 1000);
+        const ChildResult base = RunChildProcess(baseKind);
+        const ChildResult measured = RunChildProcess(kind);
+        baseTime += base.reportedMs;
+        time += measured.reportedMs;
+        basePeakKiB = std::max(basePeakKiB, base.peakKiB);
+        peakKiB = std::max(peakKiB, measured.peakKiB);
+        state.SetIterationTime(measured.reportedMs / 1000);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["game_ms"] = game / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = game / bare;
-    state.counters["start_peak_ratio"] = gameKiB / bareKiB;
+    state.counters["ms"] = time / n;
+    state.counters["base_ms"] = baseTime / n;
+    state.counters["ratio"] = time / baseTime;
+    state.counters["peak_MiB"] = peakKiB / 1024;
+    state.counters["base_peak_MiB"] = basePeakKiB / 1024;
+    state.counters["peak_ratio"] = peakKiB / basePeakKiB;
+    state.counters["fonts"] = InstalledFonts();
 }
-BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Start until both windows are painted, against the bare window's start.
+void BM_StartToBothWindowsPainted(benchmark::State& state) { CompareChildren(state, "game-start", "bare"); }
+BENCHMARK(BM_StartToBothWindowsPainted)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The About window's first showing, against a plain dialog's first label.
+void BM_FirstAboutShowing(benchmark::State& state) { CompareChildren(state, "about-first", "dialog-first"); }
+BENCHMARK(BM_FirstAboutShowing)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The program itself (its main, both windows) started from outside, until the
+// X server has mapped both its windows, against a Qt program of one bare
+// window of the same size; with each one's peak memory until then.
+void BM_ProgramStartFromOutside(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray directory = dir.path().toLocal8Bit();
+    double time = 0, baseTime = 0, peakKiB = 0, basePeakKiB = 0;
+    for (auto _ : state) {
+        const TOutsideStart base = StartUntilMapped(BARE_WINDOW_PROGRAM, 1, directory.constData());
+        const TOutsideStart measured = StartUntilMapped(BURROWBOP_PROGRAM, 2, directory.constData());
+        if (base.mappedMs == 0 || measured.mappedMs == 0) return state.SkipWithError("no windows mapped");
+        baseTime += base.mappedMs;
+        time += measured.mappedMs;
+        basePeakKiB = std::max(basePeakKiB, base.peakKiB);
+        peakKiB = std::max(peakKiB, measured.peakKiB);
+        state.SetIterationTime(measured.mappedMs / 1000);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms"] = time / n;
+    state.counters["base_ms"] = baseTime / n;
+    state.counters["ratio"] = time / baseTime;
+    state.counters["peak_MiB"] = peakKiB / 1024;
+    state.counters["base_peak_MiB"] = basePeakKiB / 1024;
+    state.counters["peak_ratio"] = peakKiB / basePeakKiB;
+    state.counters["fonts"] = InstalledFonts();
+}
+BENCHMARK(BM_ProgramStartFromOutside)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_TenSecondsOfAGame(benchmark::State& state) {
     for (auto _ : state) {
@@ -194,27 +306,57 @@ void BM_TenSecondsOfAGame(benchmark::State& state) {
 }
 BENCHMARK(BM_TenSecondsOfAGame)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-// An X server of our own for the children, on a free display.
-pid_t StartXvfb() {
+// Starts `argv` ("{fd}" in an argument names the pipe's end) and reads the
+// one line it writes there; returns its pid, or -1 when it wrote nothing.
+pid_t StartAndReadLine(const std::vector<std::string>& argv, std::string& line) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        std::vector<std::string> args = argv;
+        for (std::string& arg : args)
+            if (const size_t at = arg.find("{fd}"); at != std::string::npos)
+                arg.replace(at, 4, std::to_string(fds[1]));
+        std::vector<char*> raw;
+        for (std::string& arg : args) raw.push_back(arg.data());
+        raw.push_back(nullptr);
+        execvp(raw[0], raw.data());
         _exit(127);
     }
     close(fds[1]);
-    std::string display;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') display += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') line += c;
     close(fds[0]);
-    if (display.empty()) return -1;
+    return line.empty() ? -1 : pid;
+}
+
+// An X server of our own for the children, on a free display. Without
+// -noreset it resets when its last client leaves, dropping a connection made
+// meanwhile.
+pid_t StartXvfb() {
+    std::string display;
+    const pid_t pid = StartAndReadLine(
+        {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, display);
+    if (pid < 0) return -1;
     setenv("DISPLAY", (":" + display).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     return pid;
+}
+
+// A session bus of our own, as every desktop has: without one, Qt's first
+// D-Bus use (the tray icon) launches a bus itself and the start measures that.
+pid_t StartSessionBus() {
+    std::string address;
+    const pid_t pid = StartAndReadLine({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}, address);
+    if (pid >= 0) setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid < 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
 }
 
 }  // namespace
@@ -228,10 +370,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shell_bench: could not start Xvfb\n");
         return 1;
     }
+    const pid_t bus = StartSessionBus();
+    if (bus < 0) std::fprintf(stderr, "shell_bench: no session bus of its own; measuring without\n");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+    Stop(bus);
+    Stop(xvfb);
     return 0;
 }

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "FontWarmUp.h"
 #include "TMainForm.h"
 
 class TAboutBox;
@@ -13,8 +12,6 @@ class TCtrlForm;
 class THighScoreForm;
 
 struct TProgram {
-    // First, so that it runs beside the playfield's creation.
-    TFontWarmUp FontWarmUp;
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TCtrlForm> CtrlForm;

@@ -69,8 +69,20 @@ TAboutBox::TAboutBox(const TSharedBitmaps& bitmaps, QWidget* parent)
 }
 
 void TAboutBox::FormCreate() {
-    // Created bottom to top: later widgets lie above earlier ones.
+    // Created bottom to top: later widgets lie above earlier ones, so the
+    // texts, made later, lie above the pictures.
     CreatePictures();
+}
+
+void TAboutBox::setVisible(bool visible) {
+    if (visible) EnsureTexts();
+    QDialog::setVisible(visible);
+}
+
+void TAboutBox::EnsureTexts() {
+    // The first text laid out loads the system's fonts, which the game's
+    // start does not need: the texts are made just before the first showing.
+    if (memo_) return;
     CreateCaptions();
     CreateLinks();
     CreateMemo();
@@ -140,6 +152,7 @@ void TAboutBox::CreateMemo() {
 }
 
 int TAboutBox::ShowModal() {
+    EnsureTexts();
     memo_->setFocus();
     return RunModal(*this);
 }

@@ -2,7 +2,8 @@
 //
 // Its controls carry the names of the window layout as object names
 // (AboutImage, CloseImage, Image1, Label9, Label10, RzURLLabel4, RzURLLabel1,
-// LabHomePage, LabEmail, OKButton, Memo1).
+// LabHomePage, LabEmail, OKButton, Memo1). The pictures exist from its
+// creation, the texts (captions, links and memo) from its first showing on.
 #pragma once
 
 #include <QDialog>
@@ -19,9 +20,12 @@ public:
     // Shows the window modally; returns when it closes (result 1).
     int ShowModal();
 
+    void setVisible(bool visible) override;
+
 private:
     void FormCreate();
     void CreatePictures();
+    void EnsureTexts();
     void CreateCaptions();
     void CreateLinks();
     void CreateMemo();

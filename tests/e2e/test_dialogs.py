@@ -23,6 +23,7 @@ BURROWS = [(187, 48), (247, 58), (304, 66), (127, 79), (189, 90), (262, 98),
            (75, 116), (146, 126), (222, 134)]
 NEW, CLOSE, ABOUT = 0, 2, 4
 ABOUT_COLOUR = (34, 40, 55)  # the About window's flat background
+FONT_FILES = {".ttf", ".ttc", ".otf", ".pfb", ".pcf", ".gz"}
 
 
 def tray_icon_point(desk):
@@ -51,6 +52,14 @@ def menu_windows(desk):
             if width > 60 and harness.Window(desk, int(fields[0], 16)).mapped():
                 found.append(int(fields[0], 16))
     return found
+
+
+def font_files(pid):
+    """The font files and font caches the process has mapped: FreeType maps a
+    font it opens, fontconfig its caches."""
+    with open(f"/proc/{pid}/maps") as maps:
+        paths = {line.split(None, 5)[-1].strip() for line in maps if "/" in line}
+    return sorted(p for p in paths if "/fontconfig/" in p or os.path.splitext(p)[1] in FONT_FILES)
 
 
 def ink(shot, window, x, y, w, h):
@@ -150,6 +159,23 @@ class DialogsTest(unittest.TestCase):
         fx, fy, _, _ = self.field.geometry()
         px, py, _, _ = self.panel.geometry()
         self.assertEqual((px - fx, py - fy), (69, -100))
+        self.quit()
+
+    def test_fonts_load_at_the_first_text_not_at_start(self):
+        # Started, and a game played for a moment without any text on the
+        # screen: no font is loaded.
+        self.click_panel_button(NEW)
+        self.desk.move(5, 5)
+        time.sleep(1)
+        pid = self.desk.program.pid
+        self.assertEqual(font_files(pid), [])
+        # The About window's texts load them.
+        self.click_panel_button(ABOUT)
+        about = self.wait_mapped("^关于$")
+        self.assertTrue(any(not p.endswith("cache-8") for p in font_files(pid)), font_files(pid))
+        x, y, _, _ = about.geometry()
+        self.desk.click(x + 240 + 30, y + 235 + 12)
+        self.desk.wait_no_window("^关于$")
         self.quit()
 
     def test_about_opens_from_the_panel_and_closes_with_its_picture(self):

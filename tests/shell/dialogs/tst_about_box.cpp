@@ -43,6 +43,7 @@ class AboutBoxTest : public QObject {
     Q_OBJECT
 private slots:
     void windowIsBorderlessAndSized();
+    void textsAreMadeOnceAtTheFirstShowing();
     void captionsSitInTheirPlacesWithTheirLooks_data();
     void captionsSitInTheirPlacesWithTheirLooks();
     void linksShowTheMakersAddresses();
@@ -75,6 +76,25 @@ void AboutBoxTest::windowIsBorderlessAndSized() {
     QVERIFY(ok->isHidden());
 }
 
+void AboutBoxTest::textsAreMadeOnceAtTheFirstShowing() {
+    const TSharedBitmaps bitmaps = MakeBitmaps();
+    TAboutBox about(bitmaps);
+    // Laying out a text loads the fonts: the game's start makes none.
+    QVERIFY(!about.findChild<QLabel*>("Label9"));
+    QVERIFY(about.findChildren<TUrlLabel*>().isEmpty());
+    QVERIFY(!about.findChild<QPlainTextEdit*>());
+    about.show();
+    about.hide();
+    WhenModal([&](QWidget*) { about.done(1); });
+    about.ShowModal();
+    for (const char* name : {"Label9", "Label10", "LabHomePage", "LabEmail"})
+        QCOMPARE(about.findChildren<QLabel*>(name).size(), 1);
+    QCOMPARE(about.findChildren<TUrlLabel*>().size(), 2);
+    QCOMPARE(about.findChildren<QPlainTextEdit*>().size(), 1);
+    // Above the background picture, as they were made after it.
+    QCOMPARE(about.childAt(101, 45), about.findChild<QLabel*>("Label9"));
+}
+
 void AboutBoxTest::captionsSitInTheirPlacesWithTheirLooks_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -104,6 +124,7 @@ void AboutBoxTest::captionsSitInTheirPlacesWithTheirLooks() {
     QFETCH(int, alignment);
     const TSharedBitmaps bitmaps = MakeBitmaps();
     TAboutBox about(bitmaps);
+    about.show();
     auto* label = about.findChild<QLabel*>(name);
     QVERIFY(label);
     QCOMPARE(label->text(), text);
@@ -122,6 +143,7 @@ void AboutBoxTest::captionsSitInTheirPlacesWithTheirLooks() {
 void AboutBoxTest::linksShowTheMakersAddresses() {
     const TSharedBitmaps bitmaps = MakeBitmaps();
     TAboutBox about(bitmaps);
+    about.show();
     auto* home = about.findChild<TUrlLabel*>("RzURLLabel4");
     auto* mail = about.findChild<TUrlLabel*>("RzURLLabel1");
     QVERIFY(home && mail);
@@ -181,13 +203,16 @@ void AboutBoxTest::visitedLinkStaysVisitedAtLaterShowings() {
     QDesktopServices::setUrlHandler("https", &desktop, "open");
     const TSharedBitmaps bitmaps = MakeBitmaps();
     TAboutBox about(bitmaps);
-    auto* home = about.findChild<TUrlLabel*>("RzURLLabel4");
-    auto* mail = about.findChild<TUrlLabel*>("RzURLLabel1");
+    TUrlLabel* home = nullptr;
+    TUrlLabel* mail = nullptr;
     WhenModal([&](QWidget*) {
-        QTest::mouseClick(home, Qt::LeftButton, {}, QPoint(3, 3));
+        home = about.findChild<TUrlLabel*>("RzURLLabel4");
+        mail = about.findChild<TUrlLabel*>("RzURLLabel1");
+        if (home) QTest::mouseClick(home, Qt::LeftButton, {}, QPoint(3, 3));
         about.findChild<QAbstractButton*>("OKButton")->click();
     });
     QCOMPARE(about.ShowModal(), 1);
+    QVERIFY(home && mail);
     bool stillVisited = false;
     WhenModal([&](QWidget*) {
         stillVisited = home->Visited() && HasPixelOf(Render(home), QColor(130, 95, 70));
@@ -203,8 +228,23 @@ void AboutBoxTest::visitedLinkStaysVisitedAtLaterShowings() {
 void AboutBoxTest::memoHoldsTheDescriptionAndTheFocus() {
     const TSharedBitmaps bitmaps = MakeBitmaps();
     TAboutBox about(bitmaps);
-    auto* memo = about.findChild<QPlainTextEdit*>("Memo1");
+    QPlainTextEdit* memo = nullptr;
+    bool focused = false;
+    QString afterTyping;
+    WhenModal([&](QWidget*) {
+        memo = about.findChild<QPlainTextEdit*>("Memo1");
+        if (memo) {
+            focused = memo->hasFocus();
+            QTest::keyClicks(memo, "xyz");
+            afterTyping = memo->toPlainText();
+        }
+        about.done(1);
+    });
+    about.ShowModal();
     QVERIFY(memo);
+    QVERIFY(focused);
+    QCOMPARE(afterTyping, memo->toPlainText());
+    QVERIFY(!afterTyping.contains("xyz"));
     QCOMPARE(memo->geometry(), QRect(24, 144, 273, 89));
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -215,25 +255,12 @@ void AboutBoxTest::memoHoldsTheDescriptionAndTheFocus() {
     QCOMPARE(memo->palette().color(QPalette::Text), QColor(Qt::white));
     QCOMPARE(memo->palette().color(QPalette::Base), about.palette().color(QPalette::Highlight));
     QCOMPARE(memo->font().pixelSize(), 12);
-    bool focused = false;
-    QString afterTyping;
-    WhenModal([&](QWidget*) {
-        focused = memo->hasFocus();
-        QTest::keyClicks(memo, "xyz");
-        afterTyping = memo->toPlainText();
-        about.done(1);
-    });
-    about.ShowModal();
-    QVERIFY(focused);
-    QCOMPARE(afterTyping, memo->toPlainText());
-    QVERIFY(!afterTyping.contains("xyz"));
 }
 
 void AboutBoxTest::closePictureAndKeysEndTheShowing() {
     const TSharedBitmaps bitmaps = MakeBitmaps();
     TAboutBox about(bitmaps);
     auto* close = about.findChild<TClosePicture*>("CloseImage");
-    auto* memo = about.findChild<QPlainTextEdit*>("Memo1");
     bool openAfterMiddle = false;
     WhenModal([&](QWidget*) {
         QTest::mouseClick(close, Qt::MiddleButton, {}, QPoint(5, 5));
@@ -244,6 +271,8 @@ void AboutBoxTest::closePictureAndKeysEndTheShowing() {
     QVERIFY(openAfterMiddle);
     QVERIFY(SamePicture(close->Picture(), bitmaps.OkUpBitmap));
     // The keys reach the window although the memo holds the focus.
+    auto* memo = about.findChild<QPlainTextEdit*>("Memo1");
+    QVERIFY(memo);
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         WhenModal([&](QWidget*) { QTest::keyClick(memo, key); });
         QCOMPARE(about.ShowModal(), 1);
