@@ -152,7 +152,9 @@ int RunRepaintChild(QApplication& app) {
 // "about-first" then the About window's first showing, "game-run" a game.
 int RunGameChild(const std::string& kind, int64_t startNs, QApplication& app) {
     QTemporaryDir dir;
-    TProgram program(TMainFormOptions{dir.filePath("rat.ini").toStdString()});
+    TMainFormOptions options;
+    options.ScoreFilePath = dir.filePath("rat.ini").toStdString();
+    TProgram program(options);
     FirstPaint aboutShown([&] { ReportTimeSince(startNs); });
     FirstPaint started([&] { ReportTimeSince(startNs); });
     if (kind == "about-first")
