@@ -367,6 +367,9 @@ class Kind:
     panel_band: tuple = ("bottom", 48)   # where the panel with the tray is
     glx: bool = False
     current_desktop: str = ""
+    # The keys that choose Hide or Show in the tray menu, by its accelerator
+    # letter ("i" or "s") where the menu keeps accelerators.
+    menu_keys: object = lambda letter: [letter]
     env: dict = field(default_factory=dict)
 
     def missing(self):
@@ -387,7 +390,10 @@ KINDS = {kind.name: kind for kind in [
          panel_band=("bottom", 44), glx=True, current_desktop="KDE", env={"KDE_FULL_SESSION": "true"}),
     Kind("gnome_appindicator", COMMON + ["gnome-shell", "gsettings", EXTENSION_DIR],
          lambda desk: start_gnome(desk, [APPINDICATOR]), tray="sni", panel_band=("top", 32), glx=True,
-         current_desktop="GNOME"),
+         # GNOME's menus draw no accelerators and ignore the letters: the
+         # third item, Hide or Show, is two steps down past the pause item,
+         # which is disabled while no game runs.
+         current_desktop="GNOME", menu_keys=lambda letter: ["Down", "Down", "Return"]),
     Kind("gnome_no_tray", COMMON + ["gnome-shell", "gsettings"], lambda desk: start_gnome(desk, []),
          panel_band=("top", 32), glx=True, current_desktop="GNOME"),
 ]}

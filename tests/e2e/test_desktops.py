@@ -197,8 +197,10 @@ class DesktopBehaviour:
         if self.KIND.tray == "xembed":
             # The program opens its own menu, on the press.
             self.desk.press(*icon, button=3)
-            wait_until(lambda: harness.menu_windows(self.desk), what="the menu to open on the right press")
-            self.desk.release(button=3)
+            try:
+                wait_until(lambda: harness.menu_windows(self.desk), what="the menu to open on the right press")
+            finally:
+                self.desk.release(button=3)
         else:
             # The host draws the menu, on its own terms: a click.
             self.desk.move(*icon)
@@ -213,10 +215,11 @@ class DesktopBehaviour:
         out = self.desk.run(["compare", "-metric", "AE", before.path, after.path, "null:"], check=False)
         return float(out.stderr.split()[0] or 0)
 
-    def choose_in_tray_menu(self, key, stage):
+    def choose_in_tray_menu(self, letter, stage):
         self.open_tray_menu()
         self.keep(stage)
-        self.desk.run(["xdotool", "key", key])
+        for key in self.KIND.menu_keys(letter):
+            self.desk.run(["xdotool", "key", key])
 
     # -- the tests ----------------------------------------------------------------
     def test_windows_are_placed_undecorated_and_off_the_taskbar(self):
