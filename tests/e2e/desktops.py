@@ -242,6 +242,23 @@ class DesktopSession(harness.Desktop):
                                    "IsStatusNotifierHostRegistered")
         return bool(reply and "boolean true" in reply)
 
+    def overview_active(self):
+        """Whether GNOME Shell shows its overview (with the window list)."""
+        reply = self.dbus_property("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "OverviewActive")
+        return bool(reply and "boolean true" in reply)
+
+    def show_overview(self):
+        self.run(["xdotool", "key", "super"])
+        self.wait_for(self.overview_active, "GNOME's overview to open")
+
+    def leave_overview(self):
+        def left():
+            if not self.overview_active():
+                return True
+            self.run(["xdotool", "key", "Escape"], check=False)
+            return False
+        self.wait_for(left, "GNOME's overview to close", "gnome-shell")
+
     def xembed_tray_ready(self):
         return selection_owned(self.env["DISPLAY"], XEMBED_TRAY)
 
@@ -342,20 +359,11 @@ def start_gnome(desk, extensions):
         desk.wait_for(desk.sni_host_ready, "the AppIndicator extension's tray", "gnome-shell")
     # The shell opens in the overview once its start-up is complete; Escape
     # leaves it. Without the overview (a future default) there is nothing to leave.
-    def overview_active():
-        reply = desk.dbus_property("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "OverviewActive")
-        return bool(reply and "boolean true" in reply)
     try:
-        wait_until(overview_active, 20, interval=0.2, what="GNOME's overview")
+        wait_until(desk.overview_active, 20, interval=0.2, what="GNOME's overview")
     except HarnessError:
         pass
-
-    def overview_left():
-        if not overview_active():
-            return True
-        desk.run(["xdotool", "key", "Escape"], check=False)
-        return False
-    desk.wait_for(overview_left, "GNOME's overview to close", "gnome-shell")
+    desk.leave_overview()
 
 
 @dataclass

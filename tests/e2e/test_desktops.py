@@ -33,6 +33,8 @@ ABOUT_CLOSE, LEADERBOARD_CLOSE = (270, 247), (120, 282)
 # hover highlight on the icon changes far fewer.
 MENU_PIXELS = 5000
 SETTLE = 0.3  # a window's first paint lands after its map
+# Points of the board, in a row across the wooden planks and the meadow.
+BOARD_SAMPLES = [(60, 200), (140, 180), (218, 160), (300, 140), (380, 200)]
 
 
 def on_desktops(with_tray):
@@ -69,6 +71,7 @@ class DesktopBehaviour:
         self.shots = 0
         skin_w, _, skin = harness.read_image(os.path.join(ASSETS, "CONTROL1.bmp"))
         self.skin_pixel = tuple(skin[3 * (50 * skin_w + 150):][:3])
+        self.board = harness.Screenshot("board", *harness.read_image(os.path.join(ASSETS, "BACKGROUND.bmp")))
         self.addCleanup(self.end_game)
         self.start_game()
 
@@ -108,6 +111,12 @@ class DesktopBehaviour:
             px, py, _, _ = self.panel.geometry()
             return self.desk.screenshot().pixel(px + 150, py + 50) == self.skin_pixel
         wait_until(painted, what="the panel's skin on the screen")
+
+    def board_on_screen(self):
+        """Whether the screen shows the playfield's board where the window is."""
+        fx, fy, _, _ = self.field.geometry()
+        shot = self.desk.screenshot()
+        return all(shot.pixel(fx + x, fy + y) == self.board.pixel(x, y) for x, y in BOARD_SAMPLES)
 
     def game_clients(self):
         """The program's managed windows: (id, title, states)."""
@@ -158,6 +167,8 @@ class DesktopBehaviour:
         fx, fy, _, _ = self.field.geometry()
         px, py, _, _ = self.panel.geometry()
         self.assertEqual((px - fx, py - fy), PANEL_OFFSET, f"the panel's place {when}")
+        wait_until(self.board_on_screen, what=f"the board on the screen {when}")
+        self.wait_panel_painted()
 
     def wait_both_hidden(self, how):
         wait_until(lambda: not self.field.mapped() and not self.panel.mapped(), timeout=10,
@@ -211,7 +222,7 @@ class DesktopBehaviour:
         time.sleep(SETTLE)
 
     def changed_pixels(self, before):
-        after = self.desk.screenshot("after-menu.png")
+        after = self.desk.screenshot("after.png")
         out = self.desk.run(["compare", "-metric", "AE", before.path, after.path, "null:"], check=False)
         return float(out.stderr.split()[0] or 0)
 
@@ -271,13 +282,20 @@ class DesktopBehaviour:
                     self.start_game()
                 hide()
                 self.wait_iconified_on_the_window_list(how)
+                wait_until(lambda: not self.board_on_screen(), what=f"the board gone from the screen after {how}")
                 self.keep("minimised")
+                if self.KIND.current_desktop == "GNOME":  # where its window list is
+                    before = self.desk.screenshot("before-overview.png")
+                    self.desk.show_overview()
+                    wait_until(lambda: self.changed_pixels(before) > self.desk.width * self.desk.height // 2,
+                               what="the overview on the screen")
+                    self.keep("overview")
+                    self.desk.leave_overview()
                 # As a player restores it from the taskbar, dash or window list.
                 self.desk.run(["xdotool", "windowactivate", str(self.field.id)], check=False)
                 self.assert_both_shown_in_place(f"after {how} and restoring the playfield")
                 self.keep("restored")
                 self.assert_off_the_taskbar(f"after {how} and restoring the playfield")
-                self.wait_panel_painted()
 
     def hide_from_panel_menu(self):
         self.click_panel(*MENU_IMAGE)
