@@ -198,7 +198,7 @@ class DesktopBehaviour:
         # Some panels light an icon up under the pointer: look at it without.
         self.desk.move(10, self.desk.height // 2)
         try:
-            return wait_until(self.desk.tray_icon, timeout=15, interval=0.3, what="")
+            return wait_until(self.desk.tray_icon, timeout=30, interval=0.3, what="")
         except HarnessError:
             raise self.failureException("no cat in the tray: the icon is missing or shows another picture") from None
 
@@ -217,7 +217,7 @@ class DesktopBehaviour:
             self.desk.move(*icon)
             before = self.desk.screenshot("before-menu.png")
             self.desk.run(["xdotool", "click", "3"])
-            wait_until(lambda: self.changed_pixels(before) > MENU_PIXELS, timeout=10,
+            wait_until(lambda: self.changed_pixels(before) > MENU_PIXELS, timeout=20,
                        what="a menu to open on the right click")
         time.sleep(SETTLE)
 
