@@ -33,7 +33,7 @@ ABOUT_CLOSE, LEADERBOARD_CLOSE = (270, 247), (120, 282)
 # hover highlight on the icon changes far fewer.
 MENU_PIXELS = 5000
 SETTLE = 0.3  # a window's first paint lands after its map
-# Points of the board, in a row across the wooden planks and the meadow.
+# Points of the board, on the wooden planks and the meadow.
 BOARD_SAMPLES = [(60, 200), (140, 180), (218, 160), (300, 140), (380, 200)]
 
 
