@@ -27,6 +27,7 @@ ABOUT_COLOUR = (34, 40, 55)  # the About window's flat background
 # Points on the panel, relative to its top-left corner.
 MENU_IMAGE, MIN_IMAGE = (8, 8), (292, 8)
 HIGHSCORE_BUTTON, ABOUT_BUTTON = 3, 4
+DRAG_GRIP, DRAG = (150, 6), (-120, 90)  # a point of the title strip; a drag
 # Close pictures, relative to their window.
 ABOUT_CLOSE, LEADERBOARD_CLOSE = (270, 247), (120, 282)
 # A menu drawn by the tray's host changes at least this many pixels; a
@@ -254,6 +255,16 @@ class DesktopBehaviour:
         self.keep("leaderboard")
         self.assert_off_the_taskbar("with the leaderboard shown", (FIELD, PANEL, LEADERBOARD))
         self.close_dialog(board, LEADERBOARD, LEADERBOARD_CLOSE)
+
+        # Dragging the panel's strip brings the playfield along.
+        px, py, _, _ = self.panel.geometry()
+        self.desk.press(px + DRAG_GRIP[0], py + DRAG_GRIP[1])
+        for step in range(1, 11):
+            self.desk.move(px + DRAG_GRIP[0] + DRAG[0] * step // 10, py + DRAG_GRIP[1] + DRAG[1] * step // 10)
+        self.desk.release()
+        wait_until(lambda: self.field.geometry()[:2] == (fx + DRAG[0], fy + DRAG[1]),
+                   what=f"the playfield dragged by {DRAG} with the panel")
+        self.assert_both_shown_in_place("after a drag")
 
     @on_desktops(with_tray=True)
     def test_tray_menu_keys_hide_and_show_the_game(self):
