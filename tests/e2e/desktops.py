@@ -277,6 +277,17 @@ class DesktopSession(harness.Desktop):
                 return window
         return None
 
+    def start_service(self, name, args, ready, what=None):
+        """Starts one of the desktop's programs and waits until ready(). A
+        program that dies at its start (now and then one cannot open the
+        display on a busy machine) is started again, twice at most."""
+        for attempt in range(3):
+            proc = self.spawn_logged(name, args)
+            self.wait_for(lambda: ready() or proc.poll() is not None, what or name, name)
+            if proc.poll() is None or ready():
+                return proc
+        raise HarnessError(f"{what or name} ended at each of three starts:\n{self.log_tail(name)}")
+
     def wait_for(self, condition, what, log=None):
         try:
             return wait_until(condition, STARTUP_TIMEOUT, interval=0.2, what=what)
@@ -312,35 +323,31 @@ def _zombie(pid):
 
 # -- the desktops ------------------------------------------------------------------
 def start_openbox_tint2(desk):
-    desk.spawn_logged("openbox", ["openbox"])
-    desk.wait_for(desk.window_manager_ready, "openbox", "openbox")
+    desk.start_service("openbox", ["openbox"], desk.window_manager_ready)
     rc = desk.write_config("tint2/tint2rc", TINT2RC)
-    desk.spawn_logged("tint2", ["tint2", "-c", rc])
-    desk.wait_for(lambda: desk.xembed_tray_ready() and desk.mapped_client_of_class("tint2"),
-                  "tint2 with its tray", "tint2")
+    desk.start_service("tint2", ["tint2", "-c", rc],
+                       lambda: desk.xembed_tray_ready() and desk.mapped_client_of_class("tint2"),
+                       "tint2 with its tray")
 
 
 def start_xfce(desk):
     desk.write_config("xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml", XFCE_PANEL_XML)
-    desk.spawn_logged("xfwm4", ["xfwm4", "--compositor=off"])
-    desk.wait_for(desk.window_manager_ready, "xfwm4", "xfwm4")
-    desk.spawn_logged("xfce4-panel", ["xfce4-panel"])
-    desk.wait_for(lambda: desk.mapped_client_of_class("xfce4-panel") and desk.sni_host_ready(),
-                  "xfce4-panel with its tray", "xfce4-panel")
+    desk.start_service("xfwm4", ["xfwm4", "--compositor=off"], desk.window_manager_ready)
+    desk.start_service("xfce4-panel", ["xfce4-panel"],
+                       lambda: desk.mapped_client_of_class("xfce4-panel") and desk.sni_host_ready(),
+                       "xfce4-panel with its tray")
 
 
 def start_kde(desk):
-    desk.spawn_logged("kwin", ["kwin_x11"])
-    desk.wait_for(desk.window_manager_ready, "kwin_x11", "kwin")
-    desk.spawn_logged("kded5", ["kded5"])
-    desk.wait_for(lambda: desk.name_owned("org.kde.kded5"), "kded5", "kded5")
+    desk.start_service("kwin_x11", ["kwin_x11"], desk.window_manager_ready)
+    desk.start_service("kded5", ["kded5"], lambda: desk.name_owned("org.kde.kded5"))
     # The watcher is a kded module of the session's second phase, which
     # only a full session start (ksmserver) would load.
     desk.dbus("org.kde.kded5", "/kded", "org.kde.kded5.loadModule", "string:statusnotifierwatcher")
     desk.wait_for(lambda: desk.name_owned(SNI_WATCHER), "kded5's StatusNotifierWatcher", "kded5")
-    desk.spawn_logged("plasmashell", ["plasmashell"])
-    desk.wait_for(lambda: desk.mapped_client_of_class("plasmashell") and desk.sni_host_ready(),
-                  "plasmashell with its system tray", "plasmashell")
+    desk.start_service("plasmashell", ["plasmashell"],
+                       lambda: desk.mapped_client_of_class("plasmashell") and desk.sni_host_ready(),
+                       "plasmashell with its system tray")
 
 
 def start_gnome(desk, extensions):
@@ -352,9 +359,8 @@ def start_gnome(desk, extensions):
                 ("org.gnome.desktop.notifications", "show-banners", "false")]
     for schema, key, value in settings:
         desk.run(["gsettings", "set", schema, key, value])
-    desk.spawn_logged("gnome-shell", ["gnome-shell", "--x11", "--replace"])
-    desk.wait_for(lambda: desk.window_manager_ready() and desk.name_owned("org.gnome.Shell"),
-                  "gnome-shell", "gnome-shell")
+    desk.start_service("gnome-shell", ["gnome-shell", "--x11", "--replace"],
+                       lambda: desk.window_manager_ready() and desk.name_owned("org.gnome.Shell"))
     if extensions:
         desk.wait_for(desk.sni_host_ready, "the AppIndicator extension's tray", "gnome-shell")
     # The shell opens in the overview once its start-up is complete; Escape
