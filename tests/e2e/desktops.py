@@ -279,8 +279,7 @@ class DesktopSession(harness.Desktop):
 
     def start_service(self, name, args, ready, what=None):
         """Starts one of the desktop's programs and waits until ready(). A
-        program that dies at its start (now and then one cannot open the
-        display on a busy machine) is started again, twice at most."""
+        program that dies at its start is started again, twice at most."""
         for attempt in range(3):
             proc = self.spawn_logged(name, args)
             self.wait_for(lambda: ready() or proc.poll() is not None, what or name, name)

@@ -156,8 +156,11 @@ class Desktop:
         read_fd, write_fd = os.pipe()
         # Compositing desktops (kwin, gnome-shell) draw through GLX with Mesa's llvmpipe.
         glx = ["+extension", "GLX"] if self.glx else []
+        # Without -noreset the server resets whenever its last client leaves
+        # (a polling xprop, say), and a program connecting just then fails.
         self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "+extension", "SHAPE", *glx],
+                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset",
+                     "+extension", "SHAPE", *glx],
                     pass_fds=(write_fd,))
         os.close(write_fd)
         number = b""
