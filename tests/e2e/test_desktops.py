@@ -225,7 +225,7 @@ class DesktopBehaviour:
     def changed_pixels(self, before):
         after = self.desk.screenshot("after.png")
         out = self.desk.run(["compare", "-metric", "AE", before.path, after.path, "null:"], check=False)
-        return float(out.stderr.split()[0] or 0)
+        return float((out.stderr.split() or ["0"])[0])
 
     def choose_in_tray_menu(self, letter, stage):
         self.open_tray_menu()
