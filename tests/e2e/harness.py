@@ -118,9 +118,9 @@ class Window:
 class Desktop:
     """Xvfb + trayer + PulseAudio null sink, torn down on exit."""
 
-    def __init__(self, width=1024, height=768, tray=True, sound=True):
+    def __init__(self, width=1024, height=768, tray=True, sound=True, glx=False):
         self.width, self.height = width, height
-        self.tray, self.sound = tray, sound
+        self.tray, self.sound, self.glx = tray, sound, glx
         self.procs = []
         self.root = tempfile.mkdtemp(prefix="burrowbop-e2e-")
         self.env = dict(os.environ)
@@ -154,8 +154,13 @@ class Desktop:
 
     def _start_xvfb(self):
         read_fd, write_fd = os.pipe()
+        # Compositing desktops (kwin, gnome-shell) draw through GLX with Mesa's llvmpipe.
+        glx = ["+extension", "GLX"] if self.glx else []
+        # Without -noreset the server resets whenever its last client leaves
+        # (a polling xprop, say), and a program connecting just then fails.
         self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "+extension", "SHAPE"],
+                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset",
+                     "+extension", "SHAPE", *glx],
                     pass_fds=(write_fd,))
         os.close(write_fd)
         number = b""
@@ -306,6 +311,19 @@ class Desktop:
         self._rec.wait(5)
         with open(self._rec_path, "rb") as f:
             return f.read()
+
+
+def menu_windows(desk):
+    """The program's mapped popup menus. xdotool's name search does not see
+    popups, so the window tree is read instead."""
+    found = []
+    for line in desk.run(["xwininfo", "-root", "-tree"]).stdout.splitlines():
+        fields = line.split()
+        if len(fields) > 4 and fields[1] == '"Burrowbop":' and '("burrowbop"' in line:
+            width = int(fields[-2].split("x")[0])
+            if width > 60 and Window(desk, int(fields[0], 16)).mapped():
+                found.append(int(fields[0], 16))
+    return found
 
 
 def start_game(test, binary, *args, prepare=None):

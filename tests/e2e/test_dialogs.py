@@ -41,19 +41,6 @@ def tray_icon_point(desk):
     return None
 
 
-def menu_windows(desk):
-    """The program's mapped popup menus. xdotool's name search does not see
-    popups, so the window tree is read instead."""
-    found = []
-    for line in desk.run(["xwininfo", "-root", "-tree"]).stdout.splitlines():
-        fields = line.split()
-        if len(fields) > 4 and fields[1] == '"Burrowbop":' and '("burrowbop"' in line:
-            width = int(fields[-2].split("x")[0])
-            if width > 60 and harness.Window(desk, int(fields[0], 16)).mapped():
-                found.append(int(fields[0], 16))
-    return found
-
-
 def font_files(pid):
     """The font files and font caches the process has mapped: FreeType maps a
     font it opens, fontconfig its caches."""
@@ -143,12 +130,12 @@ class DialogsTest(unittest.TestCase):
         icon = harness.wait_until(lambda: tray_icon_point(self.desk), what="the tray icon")
         # The menu opens on the press, before the release.
         self.desk.press(*icon, button=3)
-        harness.wait_until(lambda: menu_windows(self.desk), what="the menu to open")
+        harness.wait_until(lambda: harness.menu_windows(self.desk), what="the menu to open")
         self.desk.release(button=3)
         time.sleep(0.3)
         self.keep(f"tray-menu-{key}.png")
         self.desk.run(["xdotool", "key", key])  # the item's accelerator
-        harness.wait_until(lambda: not menu_windows(self.desk), what="the menu to close")
+        harness.wait_until(lambda: not harness.menu_windows(self.desk), what="the menu to close")
 
     def test_tray_menu_hides_and_shows_both_windows(self):
         self.choose_from_tray_menu("i")  # 隐藏(&i)

@@ -1,0 +1,412 @@
+"""Real desktops for the end-to-end tests, each on its own X server with its
+own D-Bus session and scratch home, started and torn down by the test:
+
+    with DesktopSession(KINDS["kde"]) as desk:
+        game = desk.start(binary)
+        icon = desk.tray_icon()
+
+Every service is waited for by a condition (a window manager announced, a
+bus name owned, the tray selection owned, an overview left), never by a
+fixed sleep alone. At the end every process of the session is killed: the
+process groups that were started, and whatever they left behind that still
+carries the session's scratch directory in its environment.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import shutil
+import signal
+import subprocess
+import unittest
+from dataclasses import dataclass, field
+
+import harness
+from harness import HarnessError, wait_until
+
+STARTUP_TIMEOUT = 60.0
+SNI_WATCHER = "org.kde.StatusNotifierWatcher"
+XEMBED_TRAY = "_NET_SYSTEM_TRAY_S0"
+APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
+EXTENSION_DIR = f"/usr/share/gnome-shell/extensions/{APPINDICATOR}"
+# The tray picture is a cat's face in this orange; the 16 x 16 face that
+# must not stand in for it is yellow (255, 214, 40), well outside the
+# tolerance.
+CAT_ORANGE = (240, 150, 50)
+CAT_TOLERANCE = 20
+CAT_MIN_PIXELS = 12
+
+TINT2RC = """\
+rounded = 0
+border_width = 0
+background_color = #2b2b2b 100
+border_color = #000000 0
+
+rounded = 2
+border_width = 1
+background_color = #505050 100
+border_color = #909090 100
+
+panel_items = TS
+panel_size = 100% 30
+panel_position = bottom center horizontal
+panel_background_id = 1
+panel_layer = top
+strut_policy = follow_size
+taskbar_mode = single_desktop
+taskbar_name = 0
+task_text = 1
+task_icon = 1
+task_maximum_size = 200 30
+task_padding = 4 2 4
+task_font_color = #ffffff 100
+task_background_id = 2
+task_active_background_id = 2
+task_tooltip = 0
+systray_padding = 4 0 4
+systray_icon_size = 24
+"""
+
+# One bottom panel: a task list, a spacer, the notification area.
+XFCE_PANEL_XML = """\
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=512;y=754"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="30"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+        <value type="int" value="2"/>
+        <value type="int" value="3"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="tasklist"/>
+    <property name="plugin-2" type="string" value="separator">
+      <property name="expand" type="bool" value="true"/>
+      <property name="style" type="uint" value="0"/>
+    </property>
+    <property name="plugin-3" type="string" value="systray"/>
+  </property>
+</channel>
+"""
+
+
+# -- X selections -------------------------------------------------------------
+_xlib = None
+
+
+def selection_owned(display, selection):
+    """Whether some client owns an X selection (the XEmbed tray's, say)."""
+    global _xlib
+    if _xlib is None:
+        _xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        _xlib.XOpenDisplay.restype = ctypes.c_void_p
+        _xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        _xlib.XInternAtom.restype = ctypes.c_ulong
+        _xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        _xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+        _xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = _xlib.XOpenDisplay(display.encode())
+    if not dpy:
+        return False
+    try:
+        return _xlib.XGetSelectionOwner(dpy, _xlib.XInternAtom(dpy, selection.encode(), 0)) != 0
+    finally:
+        _xlib.XCloseDisplay(dpy)
+
+
+# -- the session ----------------------------------------------------------------
+class DesktopSession(harness.Desktop):
+    """Xvfb, a session bus and one desktop's window manager, panel and tray."""
+
+    def __init__(self, kind, width=1024, height=768):
+        super().__init__(width, height, tray=False, sound=False, glx=kind.glx)
+        self.kind = kind
+
+    def __enter__(self):
+        try:
+            self._start_xvfb()
+            self._start_session_bus()
+            self.kind.start(self)
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def close(self):
+        super().close()
+        self._kill_leftovers()
+
+    def _start_session_bus(self):
+        dirs = {"XDG_RUNTIME_DIR": "run", "HOME": "home", "XDG_CONFIG_HOME": "config",
+                "XDG_DATA_HOME": "data", "XDG_CACHE_HOME": "cache"}
+        for var, sub in dirs.items():
+            path = os.path.join(self.root, sub)
+            os.makedirs(path, mode=0o700, exist_ok=True)
+            self.env[var] = path
+        for var in ("SESSION_MANAGER", "DESKTOP_SESSION", "XDG_SESSION_DESKTOP", "DBUS_SYSTEM_BUS_ADDRESS",
+                    "GNOME_SETUP_DISPLAY", "KDE_FULL_SESSION", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"):
+            self.env.pop(var, None)
+        self.env.update(XDG_SESSION_TYPE="x11", XDG_CURRENT_DESKTOP=self.kind.current_desktop,
+                        NO_AT_BRIDGE="1", **self.kind.env)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus("session", ["--session"])
+
+    def _start_bus(self, name, config):
+        socket = os.path.join(self.root, f"{name}_bus")
+        self.spawn_logged(f"dbus-{name}", ["dbus-daemon", *config, "--nofork", f"--address=unix:path={socket}"])
+        wait_until(lambda: os.path.exists(socket), what=f"the {name} bus")
+        return f"unix:path={socket}"
+
+    def start_system_bus(self):
+        """A private system bus: gnome-shell wants one, and a container may
+        have seats but no system bus."""
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self._start_bus(
+            "system", ["--config-file=/usr/share/dbus-1/session.conf"])
+
+    def spawn_logged(self, name, args, **kw):
+        log = open(os.path.join(self.root, f"{name}.log"), "ab")
+        try:
+            return self._spawn(args, stdout=log, stderr=subprocess.STDOUT, **kw)
+        finally:
+            log.close()
+
+    def log_tail(self, name, chars=1500):
+        try:
+            with open(os.path.join(self.root, f"{name}.log"), errors="replace") as f:
+                return f.read()[-chars:]
+        except OSError:
+            return ""
+
+    def _kill_leftovers(self):
+        """Processes that daemonised or were started by a bus's activation
+        carry the session's scratch directory in their environment."""
+        marker = self.root.encode()
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            found = []
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open(f"/proc/{pid}/environ", "rb") as f:
+                        if marker in f.read():
+                            found.append(int(pid))
+                except OSError:
+                    continue
+            for pid in found:
+                try:
+                    os.kill(pid, sig)
+                except ProcessLookupError:
+                    pass
+            if not found:
+                return
+            try:
+                wait_until(lambda: all(not os.path.exists(f"/proc/{p}") or _zombie(p) for p in found),
+                           timeout=5, what="leftover processes to end")
+                return
+            except HarnessError:
+                continue
+
+    # -- conditions -----------------------------------------------------------
+    def write_config(self, relative, text):
+        path = os.path.join(self.env["XDG_CONFIG_HOME"], relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    def dbus(self, dest, path, method, *args):
+        """The reply of a session-bus call as text, None on an error."""
+        out = self.run(["dbus-send", "--session", "--print-reply", f"--dest={dest}", path, method, *args],
+                       check=False, timeout=10)
+        return out.stdout if out.returncode == 0 else None
+
+    def name_owned(self, name):
+        reply = self.dbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus.NameHasOwner", f"string:{name}")
+        return bool(reply and "boolean true" in reply)
+
+    def dbus_property(self, dest, path, interface, prop):
+        return self.dbus(dest, path, "org.freedesktop.DBus.Properties.Get",
+                         f"string:{interface}", f"string:{prop}")
+
+    def sni_host_ready(self):
+        """A StatusNotifierItem host is registered with the watcher, so a
+        program that makes its tray icon now gets an item."""
+        reply = self.dbus_property(SNI_WATCHER, "/StatusNotifierWatcher", SNI_WATCHER,
+                                   "IsStatusNotifierHostRegistered")
+        return bool(reply and "boolean true" in reply)
+
+    def overview_active(self):
+        """Whether GNOME Shell shows its overview (with the window list)."""
+        reply = self.dbus_property("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "OverviewActive")
+        return bool(reply and "boolean true" in reply)
+
+    def show_overview(self):
+        self.run(["xdotool", "key", "super"])
+        self.wait_for(self.overview_active, "GNOME's overview to open")
+
+    def leave_overview(self):
+        def left():
+            if not self.overview_active():
+                return True
+            self.run(["xdotool", "key", "Escape"], check=False)
+            return False
+        self.wait_for(left, "GNOME's overview to close", "gnome-shell")
+
+    def xembed_tray_ready(self):
+        return selection_owned(self.env["DISPLAY"], XEMBED_TRAY)
+
+    def window_manager_ready(self):
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
+        return "window id" in out
+
+    def client_ids(self):
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False).stdout
+        return [int(w, 16) for w in out.partition("#")[2].replace(",", " ").split()]
+
+    def mapped_client_of_class(self, wm_class):
+        for wid in self.client_ids():
+            window = harness.Window(self, wid)
+            if f'"{wm_class}"' in window.prop("WM_CLASS") and window.mapped():
+                return window
+        return None
+
+    def start_service(self, name, args, ready, what=None):
+        """Starts one of the desktop's programs and waits until ready(). A
+        program that dies at its start is started again, twice at most."""
+        for attempt in range(3):
+            proc = self.spawn_logged(name, args)
+            self.wait_for(lambda: ready() or proc.poll() is not None, what or name, name)
+            if proc.poll() is None or ready():
+                return proc
+        raise HarnessError(f"{what or name} ended at each of three starts:\n{self.log_tail(name)}")
+
+    def wait_for(self, condition, what, log=None):
+        try:
+            return wait_until(condition, STARTUP_TIMEOUT, interval=0.2, what=what)
+        except HarnessError as e:
+            raise HarnessError(f"{e}\n{self.log_tail(log) if log else ''}") from None
+
+    # -- the tray icon ---------------------------------------------------------
+    def tray_icon(self, shot=None):
+        """The middle of the cat in the desktop's panel band, or None."""
+        shot = shot or self.screenshot()
+        edge, height = self.kind.panel_band
+        top = 0 if edge == "top" else self.height - height
+        xs, ys = [], []
+        for y in range(top, top + height):
+            row = y * shot.width * 3
+            for x in range(shot.width):
+                i = row + 3 * x
+                if all(abs(shot.data[i + k] - CAT_ORANGE[k]) <= CAT_TOLERANCE for k in range(3)):
+                    xs.append(x)
+                    ys.append(y)
+        if len(xs) < CAT_MIN_PIXELS:
+            return None
+        return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+
+
+def _zombie(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rpartition(")")[2].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+# -- the desktops ------------------------------------------------------------------
+def start_openbox_tint2(desk):
+    desk.start_service("openbox", ["openbox"], desk.window_manager_ready)
+    rc = desk.write_config("tint2/tint2rc", TINT2RC)
+    desk.start_service("tint2", ["tint2", "-c", rc],
+                       lambda: desk.xembed_tray_ready() and desk.mapped_client_of_class("tint2"),
+                       "tint2 with its tray")
+
+
+def start_xfce(desk):
+    desk.write_config("xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml", XFCE_PANEL_XML)
+    desk.start_service("xfwm4", ["xfwm4", "--compositor=off"], desk.window_manager_ready)
+    desk.start_service("xfce4-panel", ["xfce4-panel"],
+                       lambda: desk.mapped_client_of_class("xfce4-panel") and desk.sni_host_ready(),
+                       "xfce4-panel with its tray")
+
+
+def start_kde(desk):
+    desk.start_service("kwin_x11", ["kwin_x11"], desk.window_manager_ready)
+    desk.start_service("kded5", ["kded5"], lambda: desk.name_owned("org.kde.kded5"))
+    # The watcher is a kded module of the session's second phase, which
+    # only a full session start (ksmserver) would load.
+    desk.dbus("org.kde.kded5", "/kded", "org.kde.kded5.loadModule", "string:statusnotifierwatcher")
+    desk.wait_for(lambda: desk.name_owned(SNI_WATCHER), "kded5's StatusNotifierWatcher", "kded5")
+    desk.start_service("plasmashell", ["plasmashell"],
+                       lambda: desk.mapped_client_of_class("plasmashell") and desk.sni_host_ready(),
+                       "plasmashell with its system tray")
+
+
+def start_gnome(desk, extensions):
+    desk.start_system_bus()
+    settings = [("org.gnome.shell", "enabled-extensions", repr(extensions)),
+                ("org.gnome.shell", "welcome-dialog-last-shown-version", "'999'"),
+                ("org.gnome.desktop.interface", "enable-animations", "false"),
+                # No banners over the windows (such as "Screen Lock disabled").
+                ("org.gnome.desktop.notifications", "show-banners", "false")]
+    for schema, key, value in settings:
+        desk.run(["gsettings", "set", schema, key, value])
+    desk.start_service("gnome-shell", ["gnome-shell", "--x11", "--replace"],
+                       lambda: desk.window_manager_ready() and desk.name_owned("org.gnome.Shell"))
+    if extensions:
+        desk.wait_for(desk.sni_host_ready, "the AppIndicator extension's tray", "gnome-shell")
+    # The shell opens in the overview once its start-up is complete; Escape
+    # leaves it. Without the overview (a future default) there is nothing to leave.
+    try:
+        wait_until(desk.overview_active, 20, interval=0.2, what="GNOME's overview")
+    except HarnessError:
+        pass
+    desk.leave_overview()
+
+
+@dataclass
+class Kind:
+    name: str
+    programs: list                 # what must be installed
+    start: object                  # brings the desktop up on a session
+    tray: str = None               # "xembed", "sni" or None
+    panel_band: tuple = ("bottom", 48)   # where the panel with the tray is
+    glx: bool = False
+    current_desktop: str = ""
+    # The keys that choose Hide or Show in the tray menu, by its accelerator
+    # letter ("i" or "s") where the menu keeps accelerators.
+    menu_keys: object = lambda letter: [letter]
+    env: dict = field(default_factory=dict)
+
+    def missing(self):
+        return [p for p in self.programs if not (shutil.which(p) or os.path.isabs(p) and os.path.exists(p))]
+
+    def skip_unless_installed(self):
+        missing = self.missing()
+        if missing:
+            raise unittest.SkipTest(f"{self.name}: not installed: {', '.join(missing)}")
+
+
+COMMON = ["Xvfb", "dbus-daemon", "dbus-send", "xprop", "xwininfo", "xdotool", "import"]
+KINDS = {kind.name: kind for kind in [
+    Kind("openbox_tint2", COMMON + ["openbox", "tint2"], start_openbox_tint2, tray="xembed",
+         panel_band=("bottom", 30), current_desktop="openbox"),
+    Kind("xfce", COMMON + ["xfwm4", "xfce4-panel"], start_xfce, tray="sni", panel_band=("bottom", 31), current_desktop="XFCE"),
+    Kind("kde", COMMON + ["kwin_x11", "kded5", "plasmashell"], start_kde, tray="sni",
+         panel_band=("bottom", 44), glx=True, current_desktop="KDE", env={"KDE_FULL_SESSION": "true"}),
+    Kind("gnome_appindicator", COMMON + ["gnome-shell", "gsettings", EXTENSION_DIR],
+         lambda desk: start_gnome(desk, [APPINDICATOR]), tray="sni", panel_band=("top", 32), glx=True,
+         # GNOME's menus draw no accelerators and ignore the letters: the
+         # third item, Hide or Show, is two steps down past the pause item,
+         # which is disabled while no game runs.
+         current_desktop="GNOME", menu_keys=lambda letter: ["Down", "Down", "Return"]),
+    Kind("gnome_no_tray", COMMON + ["gnome-shell", "gsettings"], lambda desk: start_gnome(desk, []),
+         panel_band=("top", 32), glx=True, current_desktop="GNOME"),
+]}

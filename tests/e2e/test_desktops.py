@@ -1,0 +1,341 @@
+"""The game on the desktops people use: openbox with tint2, xfwm4 with
+xfce4-panel, KDE Plasma, GNOME Shell with the AppIndicator extension and
+GNOME Shell without a tray, each brought up headless on its own display
+with its own session bus. One test body per behaviour, run on every desktop.
+
+    python3 test_desktops.py BINARY ASSET_DIR [unittest arguments]
+
+e.g. `Kde.test_tray_menu_keys_hide_and_show_the_game`.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+import harness
+from desktops import KINDS, DesktopSession
+from harness import HarnessError, wait_until
+
+BINARY = ASSETS = None
+FIELD, PANEL = "^敲洞乐$", "^Burrowbop panel$"
+ABOUT, LEADERBOARD = "^关于$", "^排行榜$"
+PANEL_OFFSET = (69, -100)
+ABOUT_COLOUR = (34, 40, 55)  # the About window's flat background
+# Points on the panel, relative to its top-left corner.
+MENU_IMAGE, MIN_IMAGE = (8, 8), (292, 8)
+HIGHSCORE_BUTTON, ABOUT_BUTTON = 3, 4
+DRAG_GRIP, DRAG = (150, 6), (-120, 90)  # a point of the title strip; a drag
+# Close pictures, relative to their window.
+ABOUT_CLOSE, LEADERBOARD_CLOSE = (270, 247), (120, 282)
+# A menu drawn by the tray's host changes at least this many pixels; a
+# hover highlight on the icon changes far fewer.
+MENU_PIXELS = 5000
+SETTLE = 0.3  # a window's first paint lands after its map
+# Points of the board, on the wooden planks and the meadow.
+BOARD_SAMPLES = [(60, 200), (140, 180), (218, 160), (300, 140), (380, 200)]
+
+
+def on_desktops(with_tray):
+    """Marks a test that only applies to desktops with (or without) a tray."""
+    def mark(test):
+        test.with_tray = with_tray
+        return test
+    return mark
+
+
+def window_props(desk, wid, *names):
+    return desk.run(["xprop", "-id", str(wid), *names], check=False).stdout
+
+
+class DesktopBehaviour:
+    """The tests; a test case class per desktop mixes them in and sets KIND."""
+
+    KIND = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.KIND.skip_unless_installed()
+        cls.desk = DesktopSession(cls.KIND).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        if getattr(cls, "desk", None):
+            cls.desk.close()
+
+    def setUp(self):
+        with_tray = getattr(getattr(self, self._testMethodName), "with_tray", None)
+        if with_tray is not None and with_tray != bool(self.KIND.tray):
+            self.skipTest("this desktop has a tray" if self.KIND.tray else "this desktop has no tray")
+        self.shots = 0
+        skin_w, _, skin = harness.read_image(os.path.join(ASSETS, "CONTROL1.bmp"))
+        self.skin_pixel = tuple(skin[3 * (50 * skin_w + 150):][:3])
+        self.board = harness.Screenshot("board", *harness.read_image(os.path.join(ASSETS, "BACKGROUND.bmp")))
+        self.addCleanup(self.end_game)
+        self.start_game()
+
+    def start_game(self):
+        self.desk.workdir = os.path.join(self.desk.root, f"{self._testMethodName}-{self.shots}")
+        os.makedirs(self.desk.workdir, exist_ok=True)
+        self.game = self.desk.start(BINARY)
+        self.field, self.panel = self.desk.wait_window(FIELD), self.desk.wait_window(PANEL)
+        self.wait_panel_painted()
+
+    def end_game(self):
+        if self.game.poll() is None:
+            self.keep("end")
+            # A menu left open by a failed step holds the pointer and keyboard.
+            self.desk.run(["xdotool", "key", "Escape"], check=False)
+            self.game.terminate()
+            try:
+                self.game.wait(10)
+            except subprocess.TimeoutExpired:
+                self.game.kill()
+                self.game.wait()
+        if self.desk.log:
+            self.desk.log.close()
+            self.desk.log = None
+
+    # -- looking ------------------------------------------------------------
+    def keep(self, stage):
+        """A screenshot for people to look at, when BURROWBOP_E2E_SHOTS names a directory."""
+        directory = os.environ.get("BURROWBOP_E2E_SHOTS")
+        if directory:
+            self.shots += 1
+            name = f"{self.KIND.name}-{self._testMethodName[5:]}-{self.shots:02d}-{stage}.png"
+            self.desk.keep_screenshot(self.desk.screenshot(name), directory)
+
+    def wait_panel_painted(self):
+        def painted():
+            px, py, _, _ = self.panel.geometry()
+            return self.desk.screenshot().pixel(px + 150, py + 50) == self.skin_pixel
+        wait_until(painted, what="the panel's skin on the screen")
+
+    def board_on_screen(self):
+        """Whether the screen shows the playfield's board where the window is."""
+        fx, fy, _, _ = self.field.geometry()
+        shot = self.desk.screenshot()
+        return all(shot.pixel(fx + x, fy + y) == self.board.pixel(x, y) for x, y in BOARD_SAMPLES)
+
+    def game_clients(self):
+        """The program's managed windows: (id, title, states)."""
+        found = []
+        for wid in self.desk.client_ids():
+            props = window_props(self.desk, wid, "_NET_WM_PID", "WM_CLASS", "_NET_WM_NAME", "_NET_WM_STATE")
+            if f"= {self.game.pid}\n" in props or '"burrowbop"' in props:
+                title = props.partition("_NET_WM_NAME(UTF8_STRING) = ")[2].partition("\n")[0]
+                states = props.partition("_NET_WM_STATE(ATOM) = ")[2].partition("\n")[0]
+                found.append((wid, title.strip('"'), states))
+        return found
+
+    def assert_off_the_taskbar(self, when, expected=(FIELD, PANEL)):
+        """Every managed window of the game skips the taskbar (the window
+        manager may take a moment to list a window and set its state). A
+        failure is reported and the test goes on to its next stage."""
+        def offenders():
+            clients = self.game_clients()
+            listed = all(any(re.search(title, c[1]) for c in clients) for title in expected)
+            bad = [c[1] for c in clients if "_NET_WM_STATE_SKIP_TASKBAR" not in c[2]]
+            return (listed and not bad), bad, clients
+        with self.subTest(when):
+            try:
+                wait_until(lambda: offenders()[0], timeout=5, what="")
+            except HarnessError:
+                _, bad, clients = offenders()
+                raise self.failureException(
+                    f"{when}: on the taskbar: {bad}; managed windows of the game: {clients}") from None
+
+    def frame_of(self, window):
+        """The top-level ancestor the window manager put the window in."""
+        wid = window.id
+        while True:
+            out = self.desk.run(["xwininfo", "-children", "-id", str(wid)]).stdout
+            parent = int(out.partition("Parent window id: ")[2].split()[0], 16)
+            root = int(out.partition("Root window id: ")[2].split()[0], 16)
+            if parent == root:
+                return harness.Window(self.desk, wid)
+            wid = parent
+
+    def assert_placed_undecorated(self, window, x, y, what):
+        gx, gy, w, h = window.geometry()
+        self.assertEqual((gx, gy), (x, y), f"{what}: position")
+        self.assertEqual(self.frame_of(window).geometry(), (gx, gy, w, h), f"{what}: a frame around it")
+
+    def assert_both_shown_in_place(self, when):
+        wait_until(lambda: self.field.mapped() and self.panel.mapped(), what=f"both windows shown {when}")
+        fx, fy, _, _ = self.field.geometry()
+        px, py, _, _ = self.panel.geometry()
+        self.assertEqual((px - fx, py - fy), PANEL_OFFSET, f"the panel's place {when}")
+        wait_until(self.board_on_screen, what=f"the board on the screen {when}")
+        self.wait_panel_painted()
+
+    def wait_both_hidden(self, how):
+        wait_until(lambda: not self.field.mapped() and not self.panel.mapped(), timeout=10,
+                   what=f"both windows hidden by {how}")
+
+    # -- doing ----------------------------------------------------------------
+    def click_panel(self, x, y):
+        px, py, _, _ = self.panel.geometry()
+        self.desk.click(px + x, py + y)
+
+    def click_panel_button(self, index):
+        self.click_panel(25 + 55 * index + 15, 75 + 12)
+
+    def open_dialog(self, button, title):
+        self.click_panel_button(button)
+        dialog = self.desk.wait_window(title)
+        wait_until(dialog.mapped, what=f"{title} mapped")
+        time.sleep(SETTLE)
+        return dialog
+
+    def close_dialog(self, dialog, title, close):
+        x, y, _, _ = dialog.geometry()
+        self.desk.click(x + close[0], y + close[1])
+        self.desk.wait_no_window(title)
+
+    def tray_icon(self):
+        # Some panels light an icon up under the pointer: look at it without.
+        self.desk.move(10, self.desk.height // 2)
+        try:
+            return wait_until(self.desk.tray_icon, timeout=30, interval=0.3, what="")
+        except HarnessError:
+            raise self.failureException("no cat in the tray: the icon is missing or shows another picture") from None
+
+    def open_tray_menu(self):
+        """Opens the game's command menu on the tray icon as a player does."""
+        icon = self.tray_icon()
+        if self.KIND.tray == "xembed":
+            # The program opens its own menu, on the press.
+            self.desk.press(*icon, button=3)
+            try:
+                wait_until(lambda: harness.menu_windows(self.desk), what="the menu to open on the right press")
+            finally:
+                self.desk.release(button=3)
+        else:
+            # The host draws the menu, on its own terms: a click.
+            self.desk.move(*icon)
+            before = self.desk.screenshot("before-menu.png")
+            self.desk.run(["xdotool", "click", "3"])
+            wait_until(lambda: self.changed_pixels(before) > MENU_PIXELS, timeout=20,
+                       what="a menu to open on the right click")
+        time.sleep(SETTLE)
+
+    def changed_pixels(self, before):
+        after = self.desk.screenshot("after.png")
+        out = self.desk.run(["compare", "-metric", "AE", before.path, after.path, "null:"], check=False)
+        return float((out.stderr.split() or ["0"])[0])
+
+    def choose_in_tray_menu(self, letter, stage):
+        self.open_tray_menu()
+        self.keep(stage)
+        for key in self.KIND.menu_keys(letter):
+            self.desk.run(["xdotool", "key", key])
+
+    # -- the tests ----------------------------------------------------------------
+    def test_windows_are_placed_undecorated_and_off_the_taskbar(self):
+        w, h = self.desk.width, self.desk.height
+        fx, fy = (w - 437) // 2, (h - 284) // 2
+        self.assert_placed_undecorated(self.field, fx, fy, "the playfield")
+        self.assert_placed_undecorated(self.panel, fx + PANEL_OFFSET[0], fy + PANEL_OFFSET[1], "the panel")
+        self.keep("start")
+        self.assert_off_the_taskbar("at start")
+
+        about = self.open_dialog(ABOUT_BUTTON, ABOUT)
+        self.keep("about")
+        self.assert_placed_undecorated(about, (w - 330) // 2, (h - 269) // 2, "About")
+        ax, ay, _, ah = about.geometry()
+        self.assertEqual(self.desk.screenshot().pixel(ax + 5, ay + ah - 5), ABOUT_COLOUR,
+                         "About above the playfield")
+        self.assert_off_the_taskbar("with About shown", (FIELD, PANEL, ABOUT))
+        self.close_dialog(about, ABOUT, ABOUT_CLOSE)
+
+        board = self.open_dialog(HIGHSCORE_BUTTON, LEADERBOARD)
+        self.keep("leaderboard")
+        self.assert_off_the_taskbar("with the leaderboard shown", (FIELD, PANEL, LEADERBOARD))
+        self.close_dialog(board, LEADERBOARD, LEADERBOARD_CLOSE)
+
+        # Dragging the panel's strip brings the playfield along.
+        px, py, _, _ = self.panel.geometry()
+        self.desk.press(px + DRAG_GRIP[0], py + DRAG_GRIP[1])
+        for step in range(1, 11):
+            self.desk.move(px + DRAG_GRIP[0] + DRAG[0] * step // 10, py + DRAG_GRIP[1] + DRAG[1] * step // 10)
+        self.desk.release()
+        wait_until(lambda: self.field.geometry()[:2] == (fx + DRAG[0], fy + DRAG[1]),
+                   what=f"the playfield dragged by {DRAG} with the panel")
+        self.assert_both_shown_in_place("after a drag")
+
+    @on_desktops(with_tray=True)
+    def test_tray_menu_keys_hide_and_show_the_game(self):
+        self.keep("tray")
+        self.choose_in_tray_menu("i", "menu-to-hide")  # 隐藏(&i)
+        self.wait_both_hidden("the key i in the tray menu")
+        self.keep("hidden")
+        self.choose_in_tray_menu("s", "menu-to-show")  # 显示(&S)
+        self.assert_both_shown_in_place("after Hide and Show")
+        self.assert_off_the_taskbar("after Hide and Show")
+
+        self.click_panel(*MIN_IMAGE)
+        self.wait_both_hidden("the minimise image")
+        self.choose_in_tray_menu("s", "menu-after-minimise")
+        self.assert_both_shown_in_place("after the minimise image and Show")
+        self.assert_off_the_taskbar("after the minimise image and Show")
+
+    @on_desktops(with_tray=False)
+    def test_without_a_tray_a_minimised_game_stays_on_the_window_list(self):
+        hide_ways = [("the minimise image", lambda: self.click_panel(*MIN_IMAGE)),
+                     ("Hide in the panel's menu", self.hide_from_panel_menu)]
+        for how, hide in hide_ways:
+            with self.subTest(how):
+                if not self.field.mapped():  # stranded by the way before
+                    self.end_game()
+                    self.start_game()
+                hide()
+                self.wait_iconified_on_the_window_list(how)
+                wait_until(lambda: not self.board_on_screen(), what=f"the board gone from the screen after {how}")
+                self.keep("minimised")
+                if self.KIND.current_desktop == "GNOME":  # where its window list is
+                    before = self.desk.screenshot("before-overview.png")
+                    self.desk.show_overview()
+                    wait_until(lambda: self.changed_pixels(before) > self.desk.width * self.desk.height // 2,
+                               what="the overview on the screen")
+                    self.keep("overview")
+                    self.desk.leave_overview()
+                # As a player restores it from the taskbar, dash or window list.
+                self.desk.run(["xdotool", "windowactivate", str(self.field.id)], check=False)
+                self.assert_both_shown_in_place(f"after {how} and restoring the playfield")
+                self.keep("restored")
+                self.assert_off_the_taskbar(f"after {how} and restoring the playfield")
+
+    def hide_from_panel_menu(self):
+        self.click_panel(*MENU_IMAGE)
+        wait_until(lambda: harness.menu_windows(self.desk), what="the panel's menu")
+        self.desk.run(["xdotool", "key", "i"])
+
+    def wait_iconified_on_the_window_list(self, how):
+        def reachable():
+            for wid, _, states in self.game_clients():
+                if wid == self.field.id:
+                    iconic = "Iconic" in window_props(self.desk, wid, "WM_STATE")
+                    return iconic and "_NET_WM_STATE_SKIP_TASKBAR" not in states
+            return False
+        try:
+            wait_until(reachable, timeout=10, what="")
+        except HarnessError:
+            raise self.failureException(
+                f"after {how} the playfield is not minimised on the window list: "
+                f"mapped={self.field.mapped()}, managed windows of the game: {self.game_clients()}") from None
+        self.assertFalse(self.panel.mapped(), f"the panel is still shown after {how}")
+
+
+# One test class per desktop, e.g. Kde.test_windows_are_placed_undecorated_and_off_the_taskbar.
+CLASSES = {"openbox_tint2": "OpenboxTint2", "xfce": "Xfce", "kde": "Kde",
+           "gnome_appindicator": "GnomeAppIndicator", "gnome_no_tray": "GnomeNoTray"}
+for _kind, _name in CLASSES.items():
+    globals()[_name] = type(_name, (DesktopBehaviour, unittest.TestCase), {"KIND": KINDS[_kind]})
+
+
+if __name__ == "__main__":
+    BINARY, ASSETS = sys.argv[1], sys.argv[2]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
