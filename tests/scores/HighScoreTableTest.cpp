@@ -337,6 +337,17 @@ const std::u8string kMarkedFile =
     u8"[1]\r\nName=雪☃人\r\nDate=2025/06/08\r\nScore=7\r\n"
     u8"; 注释 ☃ 😀\r\n[其他]\r\n键=值😀\r\n";
 
+// The sections a save appends for the places from `first` to 9 that the
+// file lacked.
+std::u8string PlaceholderSections(int first) {
+    std::u8string text;
+    for (int i = first; i < 10; ++i) {
+        const std::string section = "[" + std::to_string(i) + "]\r\n" + kPlaceholderSection;
+        text.append(section.begin(), section.end());
+    }
+    return text;
+}
+
 class MarkedFileTest : public test::ScratchDir {
 protected:
     void SetUp() override {
@@ -355,11 +366,7 @@ TEST_F(MarkedFileTest, IsReadBehindTheMarkAndAnUnchangedSaveKeepsEveryByte) {
         EXPECT_EQ(table.HighScores[0], Entry("\xD5\xC5\xC8\xFD", "2025/06/07", "42")) << "[0] right behind the mark";
         EXPECT_EQ(table.HighScores[1], Entry("\xD1\xA9?\xC8\xCB", "2025/06/08", "7")) << "a snowman has no GBK code";
         table.SaveHighScores(file);
-        std::u8string expected = kMarkedFile;
-        for (int i = 2; i < 10; ++i) {
-            std::string section = "[" + std::to_string(i) + "]\r\n" + kPlaceholderSection;
-            expected.append(section.begin(), section.end());
-        }
+        const std::u8string expected = kMarkedFile + PlaceholderSections(2);
         EXPECT_EQ(ReadFile("rat.ini"), mark.encode(expected)) << "the snowman stays: its key was not changed";
     }
 }
@@ -370,10 +377,7 @@ TEST_F(MarkedFileTest, ASaveKeepsTheMarkAndEncodingAndChineseNamesComeBack) {
         u8"[1]\r\nName=张三\r\nDate=2025/06/07\r\nScore=42\r\n"
         u8"; 注释 ☃ 😀\r\n[其他]\r\n键=值😀\r\n"
         u8"[2]\r\nName=雪?人\r\nDate=2025/06/08\r\nScore=7\r\n";
-    for (int i = 3; i < 10; ++i) {
-        std::string section = "[" + std::to_string(i) + "]\r\n" + kPlaceholderSection;
-        expectedText.append(section.begin(), section.end());
-    }
+    expectedText += PlaceholderSections(3);
     for (const MarkCase& mark : kMarks) {
         SCOPED_TRACE(mark.what);
         WriteFile("rat.ini", mark.encode(kMarkedFile));
