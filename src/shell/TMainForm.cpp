@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
@@ -306,6 +307,9 @@ void TMainForm::paintEvent(QPaintEvent*) {
         if (systemPaint && ctrlForm_) ctrlForm_->DrawTimeAndScore();
     }
     nextPaint_ = NextPaint::Compose;
+    // The sound server is reached once the playfield is on screen, well
+    // before the first hit can come.
+    if (!HitSound.Prepared()) QTimer::singleShot(0, &HitSound, &THitSound::Prepare);
 }
 
 void TMainForm::ComposePicture() {
