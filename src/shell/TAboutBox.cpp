@@ -105,7 +105,8 @@ void TAboutBox::CreatePictures() {
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("Image1"));
     icon->setGeometry(105, 8, 32, 32);
-    const QPixmap picture(QString::fromLatin1(kAboutIcon));
+    // Named, so that Qt's reader tries no image plugin on it first.
+    const QPixmap picture(QString::fromLatin1(kAboutIcon), "PNG");
     if (!picture.isNull()) {
         icon->setPixmap(picture);
         icon->resize(picture.size());
