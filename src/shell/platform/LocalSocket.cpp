@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -64,11 +66,15 @@ bool TLocalListener::Listen(const QString& path) {
 void TLocalListener::Accept() {
     const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) return;
+    // The notifier owns the connection: it closes with the notifier, also
+    // when the listener goes first.
     auto* notifier = new QSocketNotifier(client, QSocketNotifier::Read, this);
-    auto* received = new QByteArray;
+    connect(notifier, &QObject::destroyed, [client] { close(client); });
+    auto received = std::make_shared<QByteArray>();
     connect(notifier, &QSocketNotifier::activated, this, [this, notifier, received, client] {
         char chunk[kReadChunk];
         const ssize_t n = read(client, chunk, sizeof chunk);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
         if (n > 0) received->append(chunk, n);
         for (qsizetype end; (end = received->indexOf('\n')) >= 0; received->remove(0, end + 1))
             onMessage_(received->left(end + 1));
@@ -76,8 +82,6 @@ void TLocalListener::Accept() {
         if (n > 0 && received->size() <= kMaxMessageBytes) return;
         notifier->setEnabled(false);
         notifier->deleteLater();
-        delete received;
-        close(client);
     });
 }
 
