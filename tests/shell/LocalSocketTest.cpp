@@ -47,6 +47,22 @@ TEST(LocalSocket, LinesArriveWholeHoweverTheWritesAreCut) {
     EXPECT_EQ(lines, (QList<QByteArray>{"forward\n", "second\n", "third\n"}));
 }
 
+TEST(LocalSocket, AHandlerThatRunsTheEventLoopGetsEachLineOnce) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("game.sock");
+    int heard = 0;
+    TLocalListener listener([&](const QByteArray&) {
+        ++heard;
+        // As bringing the windows forward does.
+        QCoreApplication::processEvents();
+    });
+    ASSERT_TRUE(listener.Listen(path));
+    EXPECT_TRUE(SendLocalMessage(path, "forward\n", 1000));
+    EXPECT_TRUE(WaitFor([&] { return heard > 0; }));
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 1);
+}
+
 TEST(LocalSocket, ReplacesAStaleSocketFileAndRemovesItsOwnAtTheEnd) {
     QTemporaryDir dir;
     const QString path = dir.filePath("game.sock");

@@ -1,6 +1,7 @@
 #include "LocalSocket.h"
 
 #include <QFile>
+#include <QList>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -76,12 +77,17 @@ void TLocalListener::Accept() {
         const ssize_t n = read(client, chunk, sizeof chunk);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
         if (n > 0) received->append(chunk, n);
+        QList<QByteArray> lines;
         for (qsizetype end; (end = received->indexOf('\n')) >= 0; received->remove(0, end + 1))
-            onMessage_(received->left(end + 1));
+            lines << received->left(end + 1);
         // The client has closed (or failed, or sent too much): forget it.
-        if (n > 0 && received->size() <= kMaxMessageBytes) return;
-        notifier->setEnabled(false);
-        notifier->deleteLater();
+        if (n <= 0 || received->size() > kMaxMessageBytes) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+        // A handler may run the event loop, which may come back here: the
+        // connection is settled before any line is handed on.
+        for (const QByteArray& line : lines) onMessage_(line);
     });
 }
 
