@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -54,6 +55,21 @@ bool WaitForMaps(xcb_connection_t* x, int count) {
     return true;
 }
 
+// The process's peak resident size until now (VmHWM, as ru_maxrss gives it
+// once the process has ended).
+double PeakKiBSoFar(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    FILE* status = std::fopen(path, "r");
+    if (!status) return 0;
+    double kib = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
+}
+
 }  // namespace
 
 TOutsideStart StartUntilMapped(const char* program, int windows, const char* directory) {
@@ -66,13 +82,17 @@ TOutsideStart StartUntilMapped(const char* program, int windows, const char* dir
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (pid > 0 && WaitForMaps(x, windows)) result.mappedMs = (NowNs() - start) / 1e6;
+    if (pid > 0 && WaitForMaps(x, windows)) {
+        result.mappedMs = (NowNs() - start) / 1e6;
+        result.peakKiB = PeakKiBSoFar(pid);
+    }
     xcb_disconnect(x);
     if (pid < 0) return result;
+    if (result.mappedMs > 0) usleep(kSettleMs * 1000);
     kill(pid, SIGKILL);
     rusage usage{};
     int status = 0;
     wait4(pid, &status, 0, &usage);
-    result.peakKiB = static_cast<double>(usage.ru_maxrss);
+    result.settledPeakKiB = static_cast<double>(usage.ru_maxrss);
     return result;
 }

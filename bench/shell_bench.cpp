@@ -3,7 +3,8 @@
 //   the program (its own binary) from   vs a Qt program of one bare window
 //   its start until the X server has       of the same size, until mapped,
 //   mapped both windows, and its peak      and its peak memory;
-//   memory until then
+//   memory until then and half a second
+//   later
 //   start until both windows have had    vs a bare 437 x 284 window's start
 //   their first paint                       to its first paint (both in this
 //                                           program, with its libraries),
@@ -263,11 +264,13 @@ BENCHMARK(BM_FirstAboutShowing)->UseManualTime()->Iterations(10)->Unit(benchmark
 
 // The program itself (its main, both windows) started from outside, until the
 // X server has mapped both its windows, against a Qt program of one bare
-// window of the same size; with each one's peak memory until then.
+// window of the same size; with each one's peak memory until then and until
+// half a second later (settled_peak), when work left for after the start has
+// been done.
 void BM_ProgramStartFromOutside(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray directory = dir.path().toLocal8Bit();
-    double time = 0, baseTime = 0, peakKiB = 0, basePeakKiB = 0;
+    double time = 0, baseTime = 0, peakKiB = 0, basePeakKiB = 0, settledKiB = 0, baseSettledKiB = 0;
     for (auto _ : state) {
         const TOutsideStart base = StartUntilMapped(BARE_WINDOW_PROGRAM, 1, directory.constData());
         const TOutsideStart measured = StartUntilMapped(BURROWBOP_PROGRAM, 2, directory.constData());
@@ -276,6 +279,8 @@ void BM_ProgramStartFromOutside(benchmark::State& state) {
         time += measured.mappedMs;
         basePeakKiB = std::max(basePeakKiB, base.peakKiB);
         peakKiB = std::max(peakKiB, measured.peakKiB);
+        baseSettledKiB = std::max(baseSettledKiB, base.settledPeakKiB);
+        settledKiB = std::max(settledKiB, measured.settledPeakKiB);
         state.SetIterationTime(measured.mappedMs / 1000);
     }
     const double n = static_cast<double>(state.iterations());
@@ -285,6 +290,8 @@ void BM_ProgramStartFromOutside(benchmark::State& state) {
     state.counters["peak_MiB"] = peakKiB / 1024;
     state.counters["base_peak_MiB"] = basePeakKiB / 1024;
     state.counters["peak_ratio"] = peakKiB / basePeakKiB;
+    state.counters["settled_peak_MiB"] = settledKiB / 1024;
+    state.counters["settled_peak_ratio"] = settledKiB / baseSettledKiB;
     state.counters["fonts"] = InstalledFonts();
 }
 BENCHMARK(BM_ProgramStartFromOutside)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

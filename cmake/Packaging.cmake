@@ -57,8 +57,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Libraries come from shlibdeps; the Chinese texts need a CJK font, which
-# no library asks for. The X11 platform plugin ships with libqt6gui6 on
+# no library asks for, and the hit sound libpulse-simple, which the program
+# loads at run time. The X11 platform plugin ships with libqt6gui6 on
 # Debian 12, so shlibdeps covers that too.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei | fonts-noto-cjk, libpulse0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -63,7 +63,7 @@ QImage ImageOf(const burrowbop::RgbBitmap& bitmap) {
 void LoadSharedBitmaps(TSharedBitmaps& b) {
     const QImage background = LoadBitmapImage("BACKGROUND");
     b.BackgroundBitmap = ToRgbBitmap(background);
-    b.Background = QPixmap::fromImage(background);
+    b.Background = ImageOf(b.BackgroundBitmap);
     b.BackBuffer = burrowbop::RgbBitmap(background.width(), background.height());
     b.AboutBitmap = LoadBitmapPixmap("ABOUT");
     b.HighScoreBitmap = LoadBitmapPixmap("HIGHSCORE");

@@ -7,6 +7,7 @@
 // ":/TRAYICON.ico", ":/MAINICON.ico", ":/ABOUTICON.png", the sound ":/HIT.wav".
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <array>
@@ -14,6 +15,14 @@
 #include "Bitmap.h"
 
 struct TSharedBitmaps {
+    TSharedBitmaps() = default;
+    // Moves keep the pixels where they are, so Background stays valid; a
+    // copy would leave it showing the original's pixels.
+    TSharedBitmaps(TSharedBitmaps&&) = default;
+    TSharedBitmaps& operator=(TSharedBitmaps&&) = default;
+    TSharedBitmaps(const TSharedBitmaps&) = delete;
+    TSharedBitmaps& operator=(const TSharedBitmaps&) = delete;
+
     // The playfield's pictures in the engine's own pixel format.
     burrowbop::RgbBitmap BackgroundBitmap;
     burrowbop::RgbBitmap BackBuffer;
@@ -23,7 +32,9 @@ struct TSharedBitmaps {
     // they are loaded; empty if they are not a clean pair.
     burrowbop::RgbBitmap Cutout;
     // Window pictures.
-    QPixmap Background;  // BACKGROUND, for drawing the plain board
+    // BACKGROUND for drawing the plain board: a view of BackgroundBitmap's
+    // pixels, not a second copy.
+    QImage Background;
     QPixmap AboutBitmap;
     QPixmap HighScoreBitmap;
     QPixmap OkUpBitmap;
@@ -36,7 +47,6 @@ struct TSharedBitmaps {
 // ":/NAME.bmp" for a bitmap resource name such as "BACKGROUND".
 QString BitmapResource(const char* name);
 
-class QImage;
 // A bitmap resource by name; throws std::runtime_error when it is missing.
 QImage LoadBitmapImage(const char* name);
 QPixmap LoadBitmapPixmap(const char* name);

@@ -80,9 +80,12 @@ void TAboutBox::setVisible(bool visible) {
 }
 
 void TAboutBox::EnsureTexts() {
-    // The first text laid out loads the system's fonts, which the game's
-    // start does not need: the texts are made just before the first showing.
+    // The first text laid out loads the system's fonts, and the icon is the
+    // only PNG (Qt's image reader looks through its plugins at its first
+    // use), neither of which the game's start needs: they are made just
+    // before the first showing.
     if (memo_) return;
+    LoadIcon();
     CreateCaptions();
     CreateLinks();
     CreateMemo();
@@ -102,14 +105,17 @@ void TAboutBox::CreatePictures() {
     closeImage_->move(240, 235);
     closeImage_->TakeKeysOf(this);
 
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("Image1"));
-    icon->setGeometry(105, 8, 32, 32);
-    const QPixmap picture(QString::fromLatin1(kAboutIcon));
-    if (!picture.isNull()) {
-        icon->setPixmap(picture);
-        icon->resize(picture.size());
-    }
+    icon_ = new QLabel(this);
+    icon_->setObjectName(QStringLiteral("Image1"));
+    icon_->setGeometry(105, 8, 32, 32);
+}
+
+void TAboutBox::LoadIcon() {
+    // Named, so that Qt's reader tries no image plugin on it first.
+    const QPixmap picture(QString::fromLatin1(kAboutIcon), "PNG");
+    if (picture.isNull()) return;
+    icon_->setPixmap(picture);
+    icon_->resize(picture.size());
 }
 
 void TAboutBox::CreateCaptions() {

@@ -3,13 +3,15 @@
 // Its controls carry the names of the window layout as object names
 // (AboutImage, CloseImage, Image1, Label9, Label10, RzURLLabel4, RzURLLabel1,
 // LabHomePage, LabEmail, OKButton, Memo1). The pictures exist from its
-// creation, the texts (captions, links and memo) from its first showing on.
+// creation, the icon's picture and the texts (captions, links and memo) from
+// its first showing on.
 #pragma once
 
 #include <QDialog>
 
 struct TSharedBitmaps;
 class TClosePicture;
+class QLabel;
 class QPlainTextEdit;
 
 class TAboutBox : public QDialog {
@@ -25,6 +27,7 @@ public:
 private:
     void FormCreate();
     void CreatePictures();
+    void LoadIcon();
     void EnsureTexts();
     void CreateCaptions();
     void CreateLinks();
@@ -32,5 +35,6 @@ private:
 
     const TSharedBitmaps& bitmaps_;
     TClosePicture* closeImage_ = nullptr;
+    QLabel* icon_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
@@ -297,7 +298,7 @@ void TMainForm::paintEvent(QPaintEvent*) {
     if (tornDown_) return;
     QPainter painter(this);
     if (nextPaint_ == NextPaint::PlainBoard) {
-        painter.drawPixmap(0, 0, Bitmaps.Background);
+        painter.drawImage(0, 0, Bitmaps.Background);
     } else {
         // A picture the game composed asked for the panel's digits already.
         const bool systemPaint = nextPaint_ == NextPaint::Compose;
@@ -306,6 +307,9 @@ void TMainForm::paintEvent(QPaintEvent*) {
         if (systemPaint && ctrlForm_) ctrlForm_->DrawTimeAndScore();
     }
     nextPaint_ = NextPaint::Compose;
+    // The sound server is reached once the playfield is on screen, well
+    // before the first hit can come.
+    if (!HitSound.Prepared()) QTimer::singleShot(0, &HitSound, &THitSound::Prepare);
 }
 
 void TMainForm::ComposePicture() {

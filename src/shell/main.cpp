@@ -10,6 +10,13 @@
 #include "Program.h"
 #include "SessionGuard.h"
 #include "SingleInstance.h"
+#include "TrayIcon.h"
+
+namespace {
+
+constexpr QSize kMainIconSize(32, 32);  // the one image of MAINICON
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The panel and the playfield move together, which needs client-placed
@@ -25,7 +32,7 @@ int main(int argc, char** argv) {
     TGamePixelInput gamePixelInput(&app);
     QApplication::setApplicationName(QString::fromLatin1(appinfo::kApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(appinfo::kDesktopFileId));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.ico")));
+    QApplication::setWindowIcon(IconOfSize(QStringLiteral(":/MAINICON.ico"), kMainIconSize));
     // No window of the game ever gets a taskbar button of its own.
     KeepWindowsOffTaskbar();
     // One game per score file: a second start brings the first forward.

@@ -22,9 +22,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Version)" == "$version-1" ]] || fail "Version is '$(field Version)'"
 [[ "$(field Section)" == games ]] || fail "Section is '$(field Section)'"
 depends=$(field Depends)
-# shlibdeps must have found the libraries; the font comes from the rules.
+# shlibdeps must have found the libraries; the font and the sound library
+# that is loaded at run time come from the rules.
 for want in 'libc6 (' 'libstdc++6 (' 'libqt6core6 (' 'libqt6gui6 (' 'libqt6widgets6 (' \
-            'libqt6multimedia6 (' 'fonts-wqy-zenhei'; do
+            'fonts-wqy-zenhei' 'libpulse0'; do
     [[ "$depends" == *"$want"* ]] || fail "Depends lacks $want: $depends"
 done
 

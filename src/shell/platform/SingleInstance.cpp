@@ -6,12 +6,11 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 
 #include "AppInfo.h"
+#include "LocalSocket.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ const char kMethod[] = "BringForward";
 const char kRequest[] = "forward\n";
 constexpr int kKeyBytes = 16;
 constexpr int kCallTimeoutMs = 5000;
-constexpr int kConnectTimeoutMs = 2000;
+constexpr int kSendTimeoutMs = 2000;
 
 QString RuntimeFile(const QString& key, const char* suffix) {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -39,16 +38,6 @@ bool AskOverBus(const QString& service) {
                                                        QString::fromLatin1(kMethod));
     return QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs).type() ==
            QDBusMessage::ReplyMessage;
-}
-
-bool AskOverSocket(const QString& path) {
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-    socket.write(kRequest);
-    const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
-    return sent;
 }
 
 }  // namespace
@@ -75,7 +64,9 @@ TSingleInstance::~TSingleInstance() {
         bus.unregisterService(BusName(key_));
         bus.unregisterObject(QString::fromLatin1(kObjectPath));
     }
-    if (server_) server_->close();
+    // The socket file goes while the lock is still held, so that it is never
+    // the file of a game that starts next.
+    delete listener_;
 }
 
 QString TSingleInstance::Address() const {
@@ -119,22 +110,14 @@ TClaim TSingleInstance::ClaimInRuntimeDir() {
         return TClaim::Run;
     }
     if (lock_->error() != QLockFile::LockFailedError) return TClaim::Run;
-    return AskOverSocket(RuntimeFile(key_, ".sock")) ? TClaim::Forwarded : TClaim::HeldElsewhere;
+    const bool asked = SendLocalMessage(RuntimeFile(key_, ".sock"), kRequest, kSendTimeoutMs);
+    return asked ? TClaim::Forwarded : TClaim::HeldElsewhere;
 }
 
 bool TSingleInstance::ListenLocally() {
-    const QString path = RuntimeFile(key_, ".sock");
-    // Under the lock a socket file left behind is stale.
-    QLocalServer::removeServer(path);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains(kRequest)) BringForward();
-            });
-        }
-    });
-    return server_->listen(path);
+    // Under the lock a socket file left behind is stale, and Listen replaces it.
+    listener_ = new TLocalListener([this](const QByteArray& line) {
+        if (line == kRequest) BringForward();
+    }, this);
+    return listener_->Listen(RuntimeFile(key_, ".sock"));
 }

@@ -13,8 +13,8 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class TLocalListener;
 
 enum class TClaim {
     Run,           // no other game uses the file (or nobody can tell): play
@@ -54,5 +54,5 @@ private:
     bool useBus_;
     bool registeredOnBus_ = false;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    TLocalListener* listener_ = nullptr;
 };

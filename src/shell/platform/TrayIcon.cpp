@@ -3,6 +3,9 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QPixmap>
+#include <QResource>
+
+#include "IconDecoder.h"
 
 namespace {
 
@@ -19,6 +22,12 @@ int TrayCodeFor(QSystemTrayIcon::ActivationReason reason) {
 }
 
 QIcon IconOfSize(const QString& file, QSize size) {
+    // Our own icons decode without Qt's reader and its plugins.
+    const QResource resource(file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        const QImage image = DecodeIconImage(QByteArrayView(resource.data(), resource.size()), size);
+        if (!image.isNull()) return QIcon(QPixmap::fromImage(image));
+    }
     QImageReader reader(file);
     for (int i = 0; i < reader.imageCount(); ++i) {
         if (!reader.jumpToImage(i)) break;

@@ -83,6 +83,8 @@ void AboutBoxTest::textsAreMadeOnceAtTheFirstShowing() {
     QVERIFY(!about.findChild<QLabel*>("Label9"));
     QVERIFY(about.findChildren<TUrlLabel*>().isEmpty());
     QVERIFY(!about.findChild<QPlainTextEdit*>());
+    // The icon's PNG too: Qt's image reader looks through its plugins first.
+    QVERIFY(about.findChild<QLabel*>("Image1")->pixmap().isNull());
     about.show();
     about.hide();
     WhenModal([&](QWidget*) { about.done(1); });
@@ -91,6 +93,7 @@ void AboutBoxTest::textsAreMadeOnceAtTheFirstShowing() {
         QCOMPARE(about.findChildren<QLabel*>(name).size(), 1);
     QCOMPARE(about.findChildren<TUrlLabel*>().size(), 2);
     QCOMPARE(about.findChildren<QPlainTextEdit*>().size(), 1);
+    QCOMPARE(about.findChild<QLabel*>("Image1")->pixmap().size(), QSize(32, 32));
     // Above the background picture, as they were made after it.
     QCOMPARE(about.childAt(101, 45), about.findChild<QLabel*>("Label9"));
 }

@@ -1,0 +1,81 @@
+#include "PulseStream.h"
+
+#include <dlfcn.h>
+
+#include <cstdint>
+
+namespace {
+
+// The stable C interface of libpulse-simple (<pulse/simple.h>), declared
+// here because only the runtime library is needed.
+struct pa_sample_spec {
+    int format;
+    uint32_t rate;
+    uint8_t channels;
+};
+struct pa_buffer_attr {
+    uint32_t maxlength, tlength, prebuf, minreq, fragsize;
+};
+constexpr int kPlayback = 1;           // PA_STREAM_PLAYBACK
+constexpr int kUnsigned8 = 0;          // PA_SAMPLE_U8
+constexpr int kSigned16Le = 3;         // PA_SAMPLE_S16LE
+constexpr uint32_t kServerDefault = ~0u;  // (uint32_t) -1
+const char kLibrary[] = "libpulse-simple.so.0";
+
+}  // namespace
+
+struct TPulseStream::Api {
+    void* (*New)(const char*, const char*, int, const char*, const char*, const pa_sample_spec*,
+                 const void*, const pa_buffer_attr*, int*) = nullptr;
+    int (*Write)(void*, const void*, size_t, int*) = nullptr;
+    int (*Flush)(void*, int*) = nullptr;
+    void (*Free)(void*) = nullptr;
+};
+
+namespace {
+
+template <typename F>
+bool Resolve(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Loaded once and kept: the library cannot be unloaded safely while its
+// threads may still run.
+const TPulseStream::Api* LoadApi() {
+    static const TPulseStream::Api* const api = []() -> const TPulseStream::Api* {
+        void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        static TPulseStream::Api loaded;
+        if (!library || !Resolve(library, "pa_simple_new", loaded.New) ||
+            !Resolve(library, "pa_simple_write", loaded.Write) ||
+            !Resolve(library, "pa_simple_flush", loaded.Flush) || !Resolve(library, "pa_simple_free", loaded.Free))
+            return nullptr;
+        return &loaded;
+    }();
+    return api;
+}
+
+}  // namespace
+
+std::unique_ptr<TPulseStream> TPulseStream::Open(const char* application, const TWaveClip& clip) {
+    const Api* api = LoadApi();
+    if (!api || !clip.IsValid()) return nullptr;
+    const pa_sample_spec spec{clip.BitsPerSample == 8 ? kUnsigned8 : kSigned16Le, clip.SampleRate,
+                              static_cast<uint8_t>(clip.Channels)};
+    // Playback starts once a whole clip is in, and pauses again when it has
+    // played, so an idle stream keeps the sound device free.
+    const auto clipBytes = static_cast<uint32_t>(clip.Samples.size());
+    const pa_buffer_attr buffer{kServerDefault, clipBytes, clipBytes, kServerDefault, kServerDefault};
+    int error = 0;
+    void* stream = api->New(nullptr, application, kPlayback, nullptr, application, &spec, nullptr, &buffer, &error);
+    if (!stream) return nullptr;
+    return std::unique_ptr<TPulseStream>(new TPulseStream(*api, stream));
+}
+
+TPulseStream::~TPulseStream() { api_.Free(stream_); }
+
+bool TPulseStream::Restart(const TWaveClip& clip) {
+    int error = 0;
+    return api_.Flush(stream_, &error) == 0 &&
+           api_.Write(stream_, clip.Samples.constData(), static_cast<size_t>(clip.Samples.size()), &error) == 0;
+}

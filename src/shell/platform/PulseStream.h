@@ -1,0 +1,30 @@
+// A playback stream on the PulseAudio (or PipeWire) sound server through
+// the system's libpulse-simple, loaded when the first stream is opened, so
+// that a start of the program pays neither for the sound libraries nor for
+// the connection.
+#pragma once
+
+#include <memory>
+
+#include "WaveClip.h"
+
+class TPulseStream {
+public:
+    // Connects a stream for clips of `clip`'s format that starts to play as
+    // soon as the whole clip is written; null without the library or a
+    // server.
+    static std::unique_ptr<TPulseStream> Open(const char* application, const TWaveClip& clip);
+    ~TPulseStream();
+
+    // Drops what is still playing and plays `clip` from its beginning;
+    // false when the server is gone.
+    bool Restart(const TWaveClip& clip);
+
+    // The library's functions, resolved once.
+    struct Api;
+
+private:
+    TPulseStream(const Api& api, void* stream) : api_(api), stream_(stream) {}
+    const Api& api_;
+    void* stream_;
+};
