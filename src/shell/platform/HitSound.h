@@ -1,37 +1,35 @@
 // The hit sound, played from the embedded wave without blocking; starting it
 // while it plays cuts it off and starts it from the beginning.
 //
-// The sound server is reached on a worker thread from Prepare, which the
-// playfield calls once it is on screen, so the start does not wait for the
-// sound libraries and the connection; a Play before that connects at once.
+// Every call to the sound server happens on the sound's own thread: loading
+// the library and connecting (from Prepare, which the playfield calls once it
+// is on screen, so the start does not wait for them) and each restart of the
+// clip. The server answers each call before the next, so a server that hangs
+// would otherwise freeze the game at a hit; here it only keeps the hit silent.
 #pragma once
 
 #include <QObject>
-#include <future>
 #include <memory>
-
-#include "WaveClip.h"
-
-class TPulseStream;
 
 class THitSound : public QObject {
     Q_OBJECT
 public:
     explicit THitSound(QObject* parent = nullptr);
     ~THitSound() override;
-    // Starts connecting to the sound server unless that has begun already.
+    // Starts the sound's thread, which connects to the sound server, unless
+    // that has begun already.
     void Prepare();
-    bool Prepared() const { return prepared_; }
+    bool Prepared() const { return player_ != nullptr; }
+    // Asks the sound's thread to start the clip from the beginning; returns
+    // at once. Hits that come faster than the thread restarts the clip are
+    // one restart.
     void Play();
     // How often Play has been called, for the window tests.
     int Starts() const { return starts_; }
 
-private:
-    TPulseStream* Stream();
+    struct Player;
 
-    std::shared_ptr<const TWaveClip> clip_;
-    std::future<std::unique_ptr<TPulseStream>> opening_;
-    std::unique_ptr<TPulseStream> stream_;
-    bool prepared_ = false;
+private:
+    std::shared_ptr<Player> player_;
     int starts_ = 0;
 };
