@@ -231,27 +231,40 @@ double InstalledFonts() {
     return lines;
 }
 
+// Times and peak memories of a measured program against its baseline, over
+// the iterations of one benchmark, reported as means, maxima and ratios.
+struct Tally {
+    double time = 0, baseTime = 0, peakKiB = 0, basePeakKiB = 0;
+
+    void Add(double ms, double baseMs, double peak, double basePeak) {
+        time += ms;
+        baseTime += baseMs;
+        peakKiB = std::max(peakKiB, peak);
+        basePeakKiB = std::max(basePeakKiB, basePeak);
+    }
+    void Report(benchmark::State& state) const {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["ms"] = time / n;
+        state.counters["base_ms"] = baseTime / n;
+        state.counters["ratio"] = time / baseTime;
+        state.counters["peak_MiB"] = peakKiB / 1024;
+        state.counters["base_peak_MiB"] = basePeakKiB / 1024;
+        state.counters["peak_ratio"] = peakKiB / basePeakKiB;
+        state.counters["fonts"] = InstalledFonts();
+    }
+};
+
 // Runs `kind` against `baseKind` in turns and reports the mean times, their
 // ratio and the ratio of the largest peak memories.
 void CompareChildren(benchmark::State& state, const char* kind, const char* baseKind) {
-    double time = 0, baseTime = 0, peakKiB = 0, basePeakKiB = 0;
+    Tally tally;
     for (auto _ : state) {
         const ChildResult base = RunChildProcess(baseKind);
         const ChildResult measured = RunChildProcess(kind);
-        baseTime += base.reportedMs;
-        time += measured.reportedMs;
-        basePeakKiB = std::max(basePeakKiB, base.peakKiB);
-        peakKiB = std::max(peakKiB, measured.peakKiB);
+        tally.Add(measured.reportedMs, base.reportedMs, measured.peakKiB, base.peakKiB);
         state.SetIterationTime(measured.reportedMs / 1000);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ms"] = time / n;
-    state.counters["base_ms"] = baseTime / n;
-    state.counters["ratio"] = time / baseTime;
-    state.counters["peak_MiB"] = peakKiB / 1024;
-    state.counters["base_peak_MiB"] = basePeakKiB / 1024;
-    state.counters["peak_ratio"] = peakKiB / basePeakKiB;
-    state.counters["fonts"] = InstalledFonts();
+    tally.Report(state);
 }
 
 // Start until both windows are painted, against the bare window's start.
@@ -270,29 +283,20 @@ BENCHMARK(BM_FirstAboutShowing)->UseManualTime()->Iterations(10)->Unit(benchmark
 void BM_ProgramStartFromOutside(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray directory = dir.path().toLocal8Bit();
-    double time = 0, baseTime = 0, peakKiB = 0, basePeakKiB = 0, settledKiB = 0, baseSettledKiB = 0;
+    Tally tally;
+    double settledKiB = 0, baseSettledKiB = 0;
     for (auto _ : state) {
         const TOutsideStart base = StartUntilMapped(BARE_WINDOW_PROGRAM, 1, directory.constData());
         const TOutsideStart measured = StartUntilMapped(BURROWBOP_PROGRAM, 2, directory.constData());
         if (base.mappedMs == 0 || measured.mappedMs == 0) return state.SkipWithError("no windows mapped");
-        baseTime += base.mappedMs;
-        time += measured.mappedMs;
-        basePeakKiB = std::max(basePeakKiB, base.peakKiB);
-        peakKiB = std::max(peakKiB, measured.peakKiB);
+        tally.Add(measured.mappedMs, base.mappedMs, measured.peakKiB, base.peakKiB);
         baseSettledKiB = std::max(baseSettledKiB, base.settledPeakKiB);
         settledKiB = std::max(settledKiB, measured.settledPeakKiB);
         state.SetIterationTime(measured.mappedMs / 1000);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ms"] = time / n;
-    state.counters["base_ms"] = baseTime / n;
-    state.counters["ratio"] = time / baseTime;
-    state.counters["peak_MiB"] = peakKiB / 1024;
-    state.counters["base_peak_MiB"] = basePeakKiB / 1024;
-    state.counters["peak_ratio"] = peakKiB / basePeakKiB;
+    tally.Report(state);
     state.counters["settled_peak_MiB"] = settledKiB / 1024;
     state.counters["settled_peak_ratio"] = settledKiB / baseSettledKiB;
-    state.counters["fonts"] = InstalledFonts();
 }
 BENCHMARK(BM_ProgramStartFromOutside)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
