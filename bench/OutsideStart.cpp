@@ -18,11 +18,6 @@ namespace {
 // A program that has not mapped its windows by then has failed.
 constexpr int kTimeoutMs = 20'000;
 
-int64_t NowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 // Maps of the root's children are reported to a client that selects
 // substructure notification on the root.
@@ -95,4 +90,10 @@ TOutsideStart StartUntilMapped(const char* program, int windows, const char* dir
     wait4(pid, &status, 0, &usage);
     result.settledPeakKiB = static_cast<double>(usage.ru_maxrss);
     return result;
+}
+
+int64_t NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }

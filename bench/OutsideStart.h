@@ -4,6 +4,11 @@
 // counts there).
 #pragma once
 
+#include <cstdint>
+
+// The monotonic clock in nanoseconds.
+int64_t NowNs();
+
 struct TOutsideStart {
     double mappedMs = 0;  // 0 when the windows did not appear in time
     double peakKiB = 0;         // the peak resident size until the windows were mapped

@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 #include <sys/resource.h>
@@ -54,12 +55,6 @@ namespace {
 
 constexpr int kGameSeconds = 10;
 std::string self;  // this program's path, for the children
-
-int64_t NowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 // --- children ------------------------------------------------------------------
 
@@ -123,15 +118,18 @@ const char kSampleText[] = "敲洞乐 版本2.6";
 int RunBareChild(const std::string& kind, int64_t startNs, QApplication& app) {
     QWidget window;
     window.setFixedSize(kBareSize);
-    QDialog dialog;
-    QLabel label(QString::fromUtf8(kSampleText), &dialog);
+    // The dialog exists only for "dialog-first", so that the bare start
+    // carries no work of it.
+    std::optional<QDialog> dialog;
     FirstPaint dialogShown([&] { ReportTimeSince(startNs); });
     FirstPaint windowShown([&] { ReportTimeSince(startNs); });
     if (kind == "dialog-first")
         windowShown.done = [&] {
             startNs = NowNs();
-            dialogShown.Watch(&dialog);
-            dialog.show();
+            dialog.emplace();
+            new QLabel(QString::fromUtf8(kSampleText), &*dialog);
+            dialogShown.Watch(&*dialog);
+            dialog->show();
         };
     windowShown.Watch(&window);
     window.show();

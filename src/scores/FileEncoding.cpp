@@ -89,7 +89,8 @@ DecodedFile DecodeFile(std::string bytes) {
     std::string_view view(bytes);
     if (view.starts_with(kUtf8Mark)) {
         file.encoding = FileEncoding::Utf8;
-        file.text = bytes.substr(kUtf8Mark.size());
+        bytes.erase(0, kUtf8Mark.size());
+        file.text = std::move(bytes);
     } else if (view.starts_with(kUtf16LeMark)) {
         file.encoding = FileEncoding::Utf16Le;
         view.remove_prefix(kUtf16LeMark.size());
@@ -103,8 +104,11 @@ DecodedFile DecodeFile(std::string bytes) {
 
 std::string EncodeFile(std::string_view text, FileEncoding encoding, std::string_view oddByte) {
     switch (encoding) {
-        case FileEncoding::Utf8:
-            return std::string(kUtf8Mark) + std::string(text);
+        case FileEncoding::Utf8: {
+            std::string out;
+            out.reserve(kUtf8Mark.size() + text.size());
+            return out.append(kUtf8Mark).append(text);
+        }
         case FileEncoding::Utf16Le:
             return std::string(kUtf16LeMark) + Utf16LeFromUtf8(text) + std::string(oddByte);
         case FileEncoding::Cp936:

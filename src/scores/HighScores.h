@@ -18,6 +18,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws the ScoreError of a file that could not be written:
+// "Unable to write to <path>: <reason>".
+[[noreturn]] inline void ThrowWriteError(const std::string& path, const std::string& reason) {
+    throw ScoreError("Unable to write to " + path + ": " + reason);
+}
+
 // A length-prefixed field of at most N bytes of code page 936 text.
 // Assigning cuts to the first N bytes, whatever characters they split.
 template <std::size_t N>

@@ -41,10 +41,6 @@ std::optional<std::string> AccountHome() {
 
 bool Absolute(const std::optional<std::string>& path) { return path && !path->empty() && path->front() == '/'; }
 
-[[noreturn]] void FailWrite(const std::string& path, const std::string& reason) {
-    throw ScoreError("Unable to write to " + path + ": " + reason);
-}
-
 // Creates the file under the first free name, so that an earlier fallback is
 // never replaced. Returns its path.
 std::string ReserveFile(const std::string& directory, std::time_t now) {
@@ -58,9 +54,9 @@ std::string ReserveFile(const std::string& directory, std::time_t now) {
             close(fd);
             return path;
         }
-        if (errno != EEXIST) FailWrite(path, std::strerror(errno));
+        if (errno != EEXIST) ThrowWriteError(path, std::strerror(errno));
     }
-    FailWrite(path, std::strerror(EEXIST));
+    ThrowWriteError(path, std::strerror(EEXIST));
 }
 
 // The records as lines for a terminal: place, name, date and score.
@@ -103,7 +99,7 @@ std::string SaveTableToFallback(HighScoreTable& table, const std::string& direct
     if (directory.empty()) throw ScoreError(kNoDataDirectory);
     std::error_code error;
     std::filesystem::create_directories(directory, error);
-    if (error) FailWrite(directory, error.message());
+    if (error) ThrowWriteError(directory, error.message());
     const std::string path = ReserveFile(directory, now);
     try {
         ScoreFile file(path);

@@ -96,8 +96,6 @@ void ScoreFile::Flush() {
     text_ = std::move(text);
 }
 
-void ScoreFile::FailWrite(const std::string& reason) const {
-    throw ScoreError("Unable to write to " + path_ + ": " + reason);
-}
+void ScoreFile::FailWrite(const std::string& reason) const { ThrowWriteError(path_, reason); }
 
 }  // namespace burrowbop

@@ -60,10 +60,11 @@ QImage ImageOf(const burrowbop::RgbBitmap& bitmap) {
                   bitmap.Height, bitmap.Width * 4, QImage::Format_RGB32);
 }
 
+QImage TSharedBitmaps::Background() const { return ImageOf(BackgroundBitmap); }
+
 void LoadSharedBitmaps(TSharedBitmaps& b) {
     const QImage background = LoadBitmapImage("BACKGROUND");
     b.BackgroundBitmap = ToRgbBitmap(background);
-    b.Background = ImageOf(b.BackgroundBitmap);
     b.BackBuffer = burrowbop::RgbBitmap(background.width(), background.height());
     b.AboutBitmap = LoadBitmapPixmap("ABOUT");
     b.HighScoreBitmap = LoadBitmapPixmap("HIGHSCORE");

@@ -15,14 +15,6 @@
 #include "Bitmap.h"
 
 struct TSharedBitmaps {
-    TSharedBitmaps() = default;
-    // Moves keep the pixels where they are, so Background stays valid; a
-    // copy would leave it showing the original's pixels.
-    TSharedBitmaps(TSharedBitmaps&&) = default;
-    TSharedBitmaps& operator=(TSharedBitmaps&&) = default;
-    TSharedBitmaps(const TSharedBitmaps&) = delete;
-    TSharedBitmaps& operator=(const TSharedBitmaps&) = delete;
-
     // The playfield's pictures in the engine's own pixel format.
     burrowbop::RgbBitmap BackgroundBitmap;
     burrowbop::RgbBitmap BackBuffer;
@@ -34,7 +26,7 @@ struct TSharedBitmaps {
     // Window pictures.
     // BACKGROUND for drawing the plain board: a view of BackgroundBitmap's
     // pixels, not a second copy.
-    QImage Background;
+    QImage Background() const;
     QPixmap AboutBitmap;
     QPixmap HighScoreBitmap;
     QPixmap OkUpBitmap;

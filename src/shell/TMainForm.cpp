@@ -298,7 +298,7 @@ void TMainForm::paintEvent(QPaintEvent*) {
     if (tornDown_) return;
     QPainter painter(this);
     if (nextPaint_ == NextPaint::PlainBoard) {
-        painter.drawImage(0, 0, Bitmaps.Background);
+        painter.drawImage(0, 0, Bitmaps.Background());
     } else {
         // A picture the game composed asked for the panel's digits already.
         const bool systemPaint = nextPaint_ == NextPaint::Compose;

@@ -159,7 +159,7 @@ class DialogsTest(unittest.TestCase):
         # The About window's texts load them.
         self.click_panel_button(ABOUT)
         about = self.wait_mapped("^关于$")
-        self.assertTrue(any(not p.endswith("cache-8") for p in font_files(pid)), font_files(pid))
+        self.assertTrue(any(os.path.splitext(p)[1] in FONT_FILES for p in font_files(pid)), font_files(pid))
         x, y, _, _ = about.geometry()
         self.desk.click(x + 240 + 30, y + 235 + 12)
         self.desk.wait_no_window("^关于$")

@@ -33,6 +33,7 @@ class GameTest(unittest.TestCase):
         self.desk, self.field, self.panel = harness.start_game(self, BINARY)
         self.fx, self.fy, _, _ = self.field.geometry()
         self.background = asset("BACKGROUND.bmp")
+        self.sprite, self.mask = asset("SPRITE.bmp"), asset("MASK.bmp")
         self.leds = asset(harness.TIME_DIGITS[1])
         self.scores = asset(harness.SCORE_DIGITS[1])
         # The first picture is on the screen once the board's middle shows.
@@ -63,7 +64,7 @@ class GameTest(unittest.TestCase):
     def mallet_shows(self, shot, pose, px, py):
         """Whether every picture pixel of a mallet pose shows where the mallet
         is drawn for a pointer at playfield point (px, py)."""
-        sprite, mask = asset("SPRITE.bmp"), asset("MASK.bmp")
+        sprite, mask = self.sprite, self.mask
         x0, y0, w, h = pose
         left = self.fx + px - MALLET_POINTER[0]
         top = self.fy + py - MALLET_POINTER[1]

@@ -352,8 +352,17 @@ class MarkedFileTest : public test::ScratchDir {
 protected:
     void SetUp() override {
         test::ScratchDir::SetUp();
+        savedLocale_ = std::setlocale(LC_CTYPE, nullptr);
         ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);  // for mbrtoc16
     }
+    // The later tests of the program run in the locale they started in.
+    void TearDown() override {
+        std::setlocale(LC_CTYPE, savedLocale_.c_str());
+        test::ScratchDir::TearDown();
+    }
+
+private:
+    std::string savedLocale_;
 };
 
 TEST_F(MarkedFileTest, IsReadBehindTheMarkAndAnUnchangedSaveKeepsEveryByte) {

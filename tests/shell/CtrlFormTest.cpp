@@ -191,5 +191,5 @@ TEST_F(WindowTest, TheTickThatEndsAGameLeavesZeroSecondsOnThePanelAndThePlainBoa
     emit m.RatTimer.OnTimer();
     ASSERT_FALSE(m.GameState().Playing());
     EXPECT_TRUE(WaitFor([&] { return panelShows(0, 0, 0, 0); }, 2000)) << "the panel keeps the last second";
-    EXPECT_EQ(onScreen(m), m.Bitmaps.Background.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(onScreen(m), m.Bitmaps.Background().convertToFormat(QImage::Format_RGB32));
 }

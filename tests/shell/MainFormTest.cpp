@@ -77,7 +77,7 @@ TEST_F(WindowTest, StartsIdleCentredAndShaped) {
 TEST_F(WindowTest, BoardIsPlainUntilNewGameAndTheCursorHidesDuringPlay) {
     TMainForm& m = Main();
     EXPECT_EQ(m.grab().toImage().convertToFormat(QImage::Format_RGB32),
-              m.Bitmaps.Background.convertToFormat(QImage::Format_RGB32));
+              m.Bitmaps.Background().convertToFormat(QImage::Format_RGB32));
     m.RatMenu.cmNewGame.Click();
     EXPECT_EQ(m.cursor().shape(), Qt::BlankCursor);
     EXPECT_TRUE(m.RatTimer.Enabled());

@@ -206,12 +206,3 @@ bool MinimiseToTaskbar(QWidget* window) {
     window->showMinimized();
     return true;
 }
-
-bool IsOffTaskbar(const QWidget* window) {
-    const TX11* x = X11();
-    if (!x || !window->internalWinId()) return false;
-    const std::vector<xcb_atom_t> atoms = ReadState(*x, static_cast<xcb_window_t>(window->internalWinId()));
-    return std::all_of(x->skip.begin(), x->skip.end(), [&](xcb_atom_t skip) {
-        return std::find(atoms.begin(), atoms.end(), skip) != atoms.end();
-    });
-}

@@ -25,7 +25,3 @@ void SetDialogOwner(QWidget* owner);
 // Without a window manager on X11 nothing could restore it: then the window
 // stays as it is and the result is false.
 bool MinimiseToTaskbar(QWidget* window);
-
-// Whether the window's _NET_WM_STATE holds both skip atoms now (false off
-// X11). For checks and tests.
-bool IsOffTaskbar(const QWidget* window);

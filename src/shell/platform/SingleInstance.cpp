@@ -69,10 +69,6 @@ TSingleInstance::~TSingleInstance() {
     delete listener_;
 }
 
-QString TSingleInstance::Address() const {
-    return useBus_ ? BusName(key_) : RuntimeFile(key_, ".sock");
-}
-
 TClaim TSingleInstance::Claim() { return useBus_ ? ClaimOnBus() : ClaimInRuntimeDir(); }
 
 void TSingleInstance::BringForward() { emit BringForwardRequested(); }

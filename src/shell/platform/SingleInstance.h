@@ -35,8 +35,6 @@ public:
     ~TSingleInstance() override;
 
     TClaim Claim();
-    // The bus name, or the socket path without a bus.
-    QString Address() const;
 
 public slots:
     // Called by a second start.
