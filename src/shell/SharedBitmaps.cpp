@@ -62,21 +62,36 @@ QImage ImageOf(const burrowbop::RgbBitmap& bitmap) {
 
 QImage TSharedBitmaps::Background() const { return ImageOf(BackgroundBitmap); }
 
-void LoadSharedBitmaps(TSharedBitmaps& b) {
-    const QImage background = LoadBitmapImage("BACKGROUND");
-    b.BackgroundBitmap = ToRgbBitmap(background);
-    b.BackBuffer = burrowbop::RgbBitmap(background.width(), background.height());
-    b.AboutBitmap = LoadBitmapPixmap("ABOUT");
-    b.HighScoreBitmap = LoadBitmapPixmap("HIGHSCORE");
-    b.OkUpBitmap = LoadBitmapPixmap("OKUP");
-    b.OkDownBitmap = LoadBitmapPixmap("OKDOWN");
-    b.PanelBitmap = LoadBitmapPixmap("CONTROL1");
-    for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 3; ++j) b.ButtonBitmaps[i][j] = LoadBitmapPixmap(kButtonResourceNames[3 * i + j]);
-    b.SpriteBitmap = ToRgbBitmap(LoadBitmapImage("SPRITE"));
-    b.MaskBitmap = ToRgbBitmap(LoadBitmapImage("MASK"));
-    b.Cutout = burrowbop::MakeCutout(b.SpriteBitmap, b.MaskBitmap);
-    b.BackBuffer.Pixels = b.BackgroundBitmap.Pixels;
+TDecodedPictures DecodeSharedPictures() {
+    TDecodedPictures p;
+    p.Background = ToRgbBitmap(LoadBitmapImage("BACKGROUND"));
+    p.About = LoadBitmapImage("ABOUT");
+    p.HighScore = LoadBitmapImage("HIGHSCORE");
+    p.OkUp = LoadBitmapImage("OKUP");
+    p.OkDown = LoadBitmapImage("OKDOWN");
+    p.Panel = LoadBitmapImage("CONTROL1");
+    for (size_t i = 0; i < p.Buttons.size(); ++i) p.Buttons[i] = LoadBitmapImage(kButtonResourceNames[i]);
+    p.Sprite = ToRgbBitmap(LoadBitmapImage("SPRITE"));
+    p.Mask = ToRgbBitmap(LoadBitmapImage("MASK"));
+    p.Cutout = burrowbop::MakeCutout(p.Sprite, p.Mask);
+    return p;
 }
+
+void LoadSharedBitmaps(TSharedBitmaps& b, TDecodedPictures p) {
+    b.BackgroundBitmap = std::move(p.Background);
+    b.AboutBitmap = QPixmap::fromImage(p.About);
+    b.HighScoreBitmap = QPixmap::fromImage(p.HighScore);
+    b.OkUpBitmap = QPixmap::fromImage(p.OkUp);
+    b.OkDownBitmap = QPixmap::fromImage(p.OkDown);
+    b.PanelBitmap = QPixmap::fromImage(p.Panel);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 3; ++j) b.ButtonBitmaps[i][j] = QPixmap::fromImage(p.Buttons[3 * i + j]);
+    b.SpriteBitmap = std::move(p.Sprite);
+    b.MaskBitmap = std::move(p.Mask);
+    b.Cutout = std::move(p.Cutout);
+    b.BackBuffer = b.BackgroundBitmap;
+}
+
+void LoadSharedBitmaps(TSharedBitmaps& b) { LoadSharedBitmaps(b, DecodeSharedPictures()); }
 
 void FreeSharedBitmaps(TSharedBitmaps& b) { b = TSharedBitmaps{}; }

@@ -46,8 +46,21 @@ QPixmap LoadBitmapPixmap(const char* name);
 burrowbop::RgbBitmap ToRgbBitmap(const QImage& image);
 // A view of the bitmap's pixels; valid while the bitmap lives unchanged.
 QImage ImageOf(const burrowbop::RgbBitmap& bitmap);
-// Creates every shared bitmap from its resource, in the start-up order,
-// and the back buffer as a copy of the board.
+// Every shared picture decoded from its resource, before any of it becomes a
+// window's picture. Decoding needs no application object, so it may run on
+// a thread of its own while the application connects to the display.
+struct TDecodedPictures {
+    burrowbop::RgbBitmap Background, Sprite, Mask, Cutout;
+    QImage About, HighScore, OkUp, OkDown, Panel;
+    std::array<QImage, 15> Buttons;  // in ButtonBitmaps order, three per button
+};
+// Throws std::runtime_error when a resource is missing.
+TDecodedPictures DecodeSharedPictures();
+
+// Creates every shared bitmap from its decoded picture, and the back buffer
+// as a copy of the board.
+void LoadSharedBitmaps(TSharedBitmaps& bitmaps, TDecodedPictures pictures);
+// The same, decoding here and now.
 void LoadSharedBitmaps(TSharedBitmaps& bitmaps);
 // Frees them all (the playfield's teardown).
 void FreeSharedBitmaps(TSharedBitmaps& bitmaps);

@@ -62,12 +62,16 @@ TMainForm::TMainForm(const TMainFormOptions& options)
     ApplyMainCaptions();
     game_.StartUp();
     Table.LoadHighScores(scoreFile_);
-    LoadSharedBitmaps(Bitmaps);
+    LoadSharedBitmaps(Bitmaps, options.Pictures ? options.Pictures() : DecodeSharedPictures());
     ShapeAndPlace();
     if (options.TrayHost) TrayIcon.SetHostProbe(options.TrayHost);
-    // The cat of the standard icon size at every tray size, never the small face.
-    TrayIcon.Add(IconOfSize(QStringLiteral(":/TRAYICON.ico"), kTrayIconSize),
-                 QString::fromUtf8(appinfo::kChineseTitle), RatMenu.HostMenu());
+    // Asking the desktop for its tray takes round trips to the session bus
+    // and the X server; the windows' first showing does not wait for them.
+    QTimer::singleShot(0, this, [this] {
+        // The cat of the standard icon size at every tray size, never the small face.
+        TrayIcon.Add(IconOfSize(QStringLiteral(":/TRAYICON.ico"), kTrayIconSize),
+                     QString::fromUtf8(appinfo::kChineseTitle), RatMenu.HostMenu());
+    });
 }
 
 TMainForm::~TMainForm() = default;

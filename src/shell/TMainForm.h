@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -27,13 +28,17 @@ struct TMainFormOptions {
     std::string ScoreFilePath = std::string(burrowbop::ScoreFile::kDefaultPath);
     // How the desktop's tray is found; the real desktop unless a test says.
     TTrayHostProbe TrayHost;
+    // Where the pictures come from: decoded by the playfield itself unless
+    // the program started decoding them earlier.
+    std::function<TDecodedPictures()> Pictures;
 };
 
 class TMainForm : public QWidget, private burrowbop::GamePorts {
     Q_OBJECT
 public:
     // The creation of the playfield: captions, game state, the table, the
-    // bitmaps, size, shape, centring and the tray icon.
+    // bitmaps, size, shape, centring and, once the event loop runs, the tray
+    // icon.
     explicit TMainForm(const TMainFormOptions& options = {});
     ~TMainForm() override;
 

@@ -2,12 +2,14 @@
 // message loop. It takes no command line.
 #include <QApplication>
 #include <QIcon>
+#include <future>
 
 #include "AppInfo.h"
 #include "ErrorBox.h"
 #include "GamePixelInput.h"
 #include "NoTaskbar.h"
 #include "Program.h"
+#include "SharedBitmaps.h"
 #include "SessionGuard.h"
 #include "SingleInstance.h"
 #include "TrayIcon.h"
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
     // pixels: a 144-dpi screen (1.5) gets 2 rather than rows and columns of
     // alternately one and two device pixels.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // The pictures decode on a thread of their own while the application
+    // connects to the display.
+    std::future<TDecodedPictures> pictures = std::async(std::launch::async, DecodeSharedPictures);
     QApplication app(argc, argv);
     // Presses, releases and moves in the game pixel under the pointer.
     TGamePixelInput gamePixelInput(&app);
@@ -36,7 +41,9 @@ int main(int argc, char** argv) {
     // No window of the game ever gets a taskbar button of its own.
     KeepWindowsOffTaskbar();
     // One game per score file: a second start brings the first forward.
-    TSingleInstance instance(QString::fromStdString(TMainFormOptions{}.ScoreFilePath));
+    TMainFormOptions options;
+    options.Pictures = [&pictures] { return pictures.get(); };
+    TSingleInstance instance(QString::fromStdString(options.ScoreFilePath));
     switch (instance.Claim()) {
         case TClaim::Forwarded: return 0;
         case TClaim::HeldElsewhere:
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
     int result = 0;
     // An error while the windows are created is shown like any other.
     const bool started = RunHandler(nullptr, [&] {
-        TProgram program;
+        TProgram program(options);
         SetApplicationTitle(QString::fromLatin1(appinfo::kApplicationTitle));
         TMainForm& mainForm = *program.MainForm;
         SetDialogOwner(&mainForm);

@@ -1,7 +1,7 @@
 """One game per score file: a second start in the same directory brings the
 running game forward and ends with status 0; a start in another directory
-is a game of its own. Checked with a session bus and without one (then the
-runtime directory carries the lock and the socket).
+is a game of its own. Checked with a session bus and without one: the lock
+and the socket live in the runtime directory either way.
 
     python3 test_single_instance.py BINARY [unittest arguments]
 """

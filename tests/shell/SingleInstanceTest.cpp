@@ -1,13 +1,16 @@
-// One game per score file, without a session bus: the lock and the socket in
-// the runtime directory. (The session-bus way is exercised by the
-// end-to-end test that starts the program twice.)
+// One game per score file: the lock and the socket in the runtime directory.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "SingleInstance.h"
 #include "WindowFixture.h"
@@ -26,7 +29,7 @@ protected:
 
     QString ScoreFile(const char* dir) const { return games.filePath(QString(dir) + "/rat.ini"); }
     std::unique_ptr<TSingleInstance> Start(const char* dir) {
-        return std::make_unique<TSingleInstance>(ScoreFile(dir), /*useSessionBus=*/false);
+        return std::make_unique<TSingleInstance>(ScoreFile(dir));
     }
 
     QTemporaryDir runtime;
@@ -71,6 +74,33 @@ TEST_F(SingleInstanceTest, FileIsFreeAgainWhenTheGameEnds) {
     auto next = Start("a");
     EXPECT_EQ(next->Claim(), TClaim::Run);
     EXPECT_EQ(Start("a")->Claim(), TClaim::Forwarded);
+}
+
+TEST_F(SingleInstanceTest, GameThatWasKilledLeavesTheFileFree) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed while it plays: no destructor runs, the socket file stays.
+        TSingleInstance killed(ScoreFile("a"));
+        if (killed.Claim() == TClaim::Run) raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto next = Start("a");
+    EXPECT_EQ(next->Claim(), TClaim::Run);
+    EXPECT_EQ(Start("a")->Claim(), TClaim::Forwarded);
+}
+
+TEST_F(SingleInstanceTest, HolderThatDoesNotAnswerIsReportedAndNotBroken) {
+    const int held = open(QFile::encodeName(SingleInstanceFile(ScoreFile("a"), ".lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Start("a")->Claim(), TClaim::HeldElsewhere);
+    close(held);
+    EXPECT_EQ(Start("a")->Claim(), TClaim::Run);
 }
 
 }  // namespace

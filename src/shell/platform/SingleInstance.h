@@ -3,17 +3,16 @@
 // records of the other; so a second start on the same file asks the running
 // game to come forward and ends instead.
 //
-// The running game owns a name on the session bus derived from the score
-// file's canonical path; without a session bus it holds a lock file and a
-// local socket in the runtime directory. A start in another directory gets
-// another name and is a game of its own.
+// The running game holds a lock on a file in the runtime directory named
+// after the score file's canonical path, and listens on a socket beside it.
+// The kernel lets go of the lock when the process ends however it ends, so a
+// game that died never blocks the next one. A start in another directory
+// gets another name and is a game of its own.
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
-class QLockFile;
 class TLocalListener;
 
 enum class TClaim {
@@ -25,32 +24,29 @@ enum class TClaim {
 // The hex key of a score file: the same for every path to one file.
 QString ScoreFileKey(const QString& scoreFile);
 
+// The runtime directory's file of a score file's game: `suffix` ".lock" or
+// ".sock".
+QString SingleInstanceFile(const QString& scoreFile, const char* suffix);
+
 class TSingleInstance : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.example.Burrowbop.Game")
 public:
-    // `useSessionBus` false keeps to the runtime directory (tests).
-    explicit TSingleInstance(const QString& scoreFile, bool useSessionBus = true,
-                             QObject* parent = nullptr);
+    explicit TSingleInstance(const QString& scoreFile, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
     TClaim Claim();
 
-public slots:
-    // Called by a second start.
-    Q_SCRIPTABLE void BringForward();
-
 signals:
+    // A second start asked this game to come forward.
     void BringForwardRequested();
 
 private:
-    TClaim ClaimOnBus();
-    TClaim ClaimInRuntimeDir();
+    enum class TLock { Taken, Held, Unknown };
+    TLock TryLock();
     bool ListenLocally();
 
-    QString key_;
-    bool useBus_;
-    bool registeredOnBus_ = false;
-    std::unique_ptr<QLockFile> lock_;
+    QString lockPath_;
+    QString socketPath_;
+    int lock_ = -1;
     TLocalListener* listener_ = nullptr;
 };
