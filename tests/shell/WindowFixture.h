@@ -43,8 +43,10 @@ protected:
     void Start(const QString& scorePath) {
         program.reset();
         // A desktop with a tray, as the game expects.
-        program = std::make_unique<TProgram>(
-            TMainFormOptions{scorePath.toStdString(), [] { return TTrayHost::XEmbed; }});
+        TMainFormOptions options;
+        options.ScoreFilePath = scorePath.toStdString();
+        options.TrayHost = [] { return TTrayHost::XEmbed; };
+        program = std::make_unique<TProgram>(options);
         Main().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Panel()));

@@ -58,6 +58,8 @@ struct Fixture {
         options.TrayHost = std::move(tray);
         program = std::make_unique<TProgram>(options);
         main().show();
+        // The tray icon is added once the event loop runs, as it is at a start.
+        QCoreApplication::processEvents();
     }
     ~Fixture() {
         for (QWidget* popup = QApplication::activePopupWidget(); popup;
