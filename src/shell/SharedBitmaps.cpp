@@ -21,23 +21,47 @@ QString BitmapResource(const char* name) {
     return QStringLiteral(":/") + QString::fromLatin1(name) + QStringLiteral(".bmp");
 }
 
+namespace {
+
+// The bytes of an embedded resource; `copy` holds them when the resource is
+// stored compressed.
+QByteArrayView ResourceBytes(const QString& path, QByteArray& copy) {
+    const QResource resource(path);
+    if (!resource.isValid()) return {};
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArrayView(resource.data(), resource.size());
+    copy = resource.uncompressedData();
+    return copy;
+}
+
+[[noreturn]] void ThrowMissing(const char* name) {
+    // Every asset is embedded, so a missing one is a build fault.
+    throw std::runtime_error(std::string("Resource ") + name + " not found");
+}
+
+}  // namespace
+
 QImage LoadBitmapImage(const char* name) {
     const QString path = BitmapResource(name);
     // Our own bitmaps decode straight from the embedded bytes into 32-bit
     // pixels; anything else goes through Qt's reader (the format is named,
     // so no image plugin is probed for it).
-    QImage image;
-    const QResource resource(path);
-    if (resource.isValid()) {
-        image = resource.compressionAlgorithm() == QResource::NoCompression
-                    ? DecodePalettedBmp(QByteArrayView(resource.data(), resource.size()))
-                    : DecodePalettedBmp(resource.uncompressedData());
-    }
+    QByteArray copy;
+    QImage image = DecodePalettedBmp(ResourceBytes(path, copy));
     if (image.isNull()) image = QImage(path, "BMP");
-    // Every asset is embedded, so a missing one is a build fault.
-    if (image.isNull())
-        throw std::runtime_error(std::string("Resource ") + name + " not found");
+    if (image.isNull()) ThrowMissing(name);
     return image;
+}
+
+burrowbop::RgbBitmap LoadRgbBitmap(const char* name) {
+    // The sheets the engine draws with decode straight into its pixels, with
+    // no picture in between.
+    QByteArray copy;
+    const TPalettedBmp bmp(ResourceBytes(BitmapResource(name), copy));
+    if (!bmp.IsValid()) return ToRgbBitmap(LoadBitmapImage(name));
+    burrowbop::RgbBitmap bitmap(bmp.Width(), bmp.Height());
+    bmp.DecodeInto(bitmap.Pixels.data(), bitmap.Width);
+    return bitmap;
 }
 
 QPixmap LoadBitmapPixmap(const char* name) { return QPixmap::fromImage(LoadBitmapImage(name)); }
@@ -64,28 +88,28 @@ QImage TSharedBitmaps::Background() const { return ImageOf(BackgroundBitmap); }
 
 TDecodedPictures DecodeSharedPictures() {
     TDecodedPictures p;
-    p.Background = ToRgbBitmap(LoadBitmapImage("BACKGROUND"));
+    p.Background = LoadRgbBitmap("BACKGROUND");
     p.About = LoadBitmapImage("ABOUT");
     p.HighScore = LoadBitmapImage("HIGHSCORE");
     p.OkUp = LoadBitmapImage("OKUP");
     p.OkDown = LoadBitmapImage("OKDOWN");
     p.Panel = LoadBitmapImage("CONTROL1");
     for (size_t i = 0; i < p.Buttons.size(); ++i) p.Buttons[i] = LoadBitmapImage(kButtonResourceNames[i]);
-    p.Sprite = ToRgbBitmap(LoadBitmapImage("SPRITE"));
-    p.Mask = ToRgbBitmap(LoadBitmapImage("MASK"));
+    p.Sprite = LoadRgbBitmap("SPRITE");
+    p.Mask = LoadRgbBitmap("MASK");
     p.Cutout = burrowbop::MakeCutout(p.Sprite, p.Mask);
     return p;
 }
 
 void LoadSharedBitmaps(TSharedBitmaps& b, TDecodedPictures p) {
     b.BackgroundBitmap = std::move(p.Background);
-    b.AboutBitmap = QPixmap::fromImage(p.About);
-    b.HighScoreBitmap = QPixmap::fromImage(p.HighScore);
-    b.OkUpBitmap = QPixmap::fromImage(p.OkUp);
-    b.OkDownBitmap = QPixmap::fromImage(p.OkDown);
-    b.PanelBitmap = QPixmap::fromImage(p.Panel);
+    b.AboutBitmap = QPixmap::fromImage(std::move(p.About));
+    b.HighScoreBitmap = QPixmap::fromImage(std::move(p.HighScore));
+    b.OkUpBitmap = QPixmap::fromImage(std::move(p.OkUp));
+    b.OkDownBitmap = QPixmap::fromImage(std::move(p.OkDown));
+    b.PanelBitmap = QPixmap::fromImage(std::move(p.Panel));
     for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 3; ++j) b.ButtonBitmaps[i][j] = QPixmap::fromImage(p.Buttons[3 * i + j]);
+        for (int j = 0; j < 3; ++j) b.ButtonBitmaps[i][j] = QPixmap::fromImage(std::move(p.Buttons[3 * i + j]));
     b.SpriteBitmap = std::move(p.Sprite);
     b.MaskBitmap = std::move(p.Mask);
     b.Cutout = std::move(p.Cutout);

@@ -42,6 +42,8 @@ QString BitmapResource(const char* name);
 // A bitmap resource by name; throws std::runtime_error when it is missing.
 QImage LoadBitmapImage(const char* name);
 QPixmap LoadBitmapPixmap(const char* name);
+// A bitmap resource in the engine's pixels; throws like LoadBitmapImage.
+burrowbop::RgbBitmap LoadRgbBitmap(const char* name);
 // Between Qt's images and the engine's pixels (0xFFRRGGBB).
 burrowbop::RgbBitmap ToRgbBitmap(const QImage& image);
 // A view of the bitmap's pixels; valid while the bitmap lives unchanged.

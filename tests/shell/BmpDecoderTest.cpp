@@ -40,6 +40,8 @@ TEST(BmpDecoder, GivesQtsPixelsForEveryEmbeddedBitmap) {
         EXPECT_EQ(fast.format(), QImage::Format_RGB32) << name;
         EXPECT_EQ(fast, qt) << name;
         EXPECT_EQ(LoadBitmapImage(name), qt) << name;
+        // The engine's sheets skip the picture in between; the pixels stay.
+        EXPECT_EQ(LoadRgbBitmap(name).Pixels, ToRgbBitmap(qt).Pixels) << name;
     }
 }
 

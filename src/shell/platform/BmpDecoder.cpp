@@ -1,7 +1,6 @@
 #include "BmpDecoder.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -15,61 +14,58 @@ uint32_t Le(QByteArrayView b, qsizetype at, int bytes) {
     return v;
 }
 
-struct BmpLayout {
-    int Width = 0, Height = 0, Bits = 0;
-    bool TopDown = false;
-    qsizetype PixelsAt = 0, PaletteAt = 0, Stride = 0;
-    int PaletteSize = 0;
-};
-
-// The header fields, checked against the file's length so that no read
-// below can run past it.
-bool ReadLayout(QByteArrayView file, BmpLayout& out) {
-    if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return false;
-    const uint32_t headerSize = Le(file, 14, 4);
-    const auto height = int32_t(Le(file, 22, 4));
-    out.Width = int32_t(Le(file, 18, 4));
-    out.Bits = int(Le(file, 28, 2));
-    if (headerSize < kInfoHeaderSize || Le(file, 30, 4) != kBiRgb) return false;
-    if (out.Bits != 1 && out.Bits != 4 && out.Bits != 8) return false;
-    if (out.Width <= 0 || out.Width > 16384 || height == 0 || height < -16384 || height > 16384) return false;
-    out.TopDown = height < 0;
-    out.Height = out.TopDown ? -height : height;
-    const uint32_t used = Le(file, 46, 4);
-    out.PaletteSize = used == 0 ? 1 << out.Bits : int(used);
-    if (out.PaletteSize > (1 << out.Bits)) return false;
-    out.PaletteAt = kFileHeaderSize + qsizetype(headerSize);
-    out.PixelsAt = qsizetype(Le(file, 10, 4));
-    out.Stride = (qsizetype(out.Width) * out.Bits + 31) / 32 * 4;
-    return out.PaletteAt + qsizetype(out.PaletteSize) * 4 <= file.size() && out.PixelsAt >= 0 &&
-           out.PixelsAt + out.Stride * out.Height <= file.size();
-}
-
 }  // namespace
 
-QImage DecodePalettedBmp(QByteArrayView file) {
-    BmpLayout l;
-    if (!ReadLayout(file, l)) return {};
+TPalettedBmp::TPalettedBmp(QByteArrayView file) : file_(file) {
+    if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return;
+    const uint32_t headerSize = Le(file, 14, 4);
+    const auto height = int32_t(Le(file, 22, 4));
+    width_ = int32_t(Le(file, 18, 4));
+    bits_ = int(Le(file, 28, 2));
+    if (headerSize < kInfoHeaderSize || Le(file, 30, 4) != kBiRgb) return;
+    if (bits_ != 1 && bits_ != 4 && bits_ != 8) return;
+    if (width_ <= 0 || width_ > 16384 || height == 0 || height < -16384 || height > 16384) return;
+    topDown_ = height < 0;
+    height_ = topDown_ ? -height : height;
+    const uint32_t used = Le(file, 46, 4);
+    const int paletteSize = used == 0 ? 1 << bits_ : int(used);
+    if (paletteSize > (1 << bits_)) return;
+    const qsizetype paletteAt = kFileHeaderSize + qsizetype(headerSize);
+    pixelsAt_ = qsizetype(Le(file, 10, 4));
+    rowBytes_ = (qsizetype(width_) * bits_ + 31) / 32 * 4;
+    // No read below may run past the file.
+    if (paletteAt + qsizetype(paletteSize) * 4 > file.size() || pixelsAt_ < 0 ||
+        pixelsAt_ + rowBytes_ * height_ > file.size())
+        return;
     // Indices past the palette read black, as Qt's reader gives them.
-    uint32_t palette[256];
-    for (uint32_t& c : palette) c = 0xFF000000u;
-    for (int i = 0; i < l.PaletteSize; ++i) palette[i] = 0xFF000000u | Le(file, l.PaletteAt + qsizetype(i) * 4, 3);
-    QImage image(l.Width, l.Height, QImage::Format_RGB32);
-    if (image.isNull()) return {};
-    const int perByte = 8 / l.Bits, mask = (1 << l.Bits) - 1;
-    for (int y = 0; y < l.Height; ++y) {
+    for (uint32_t& c : palette_) c = 0xFF000000u;
+    for (int i = 0; i < paletteSize; ++i) palette_[i] = 0xFF000000u | Le(file, paletteAt + qsizetype(i) * 4, 3);
+    valid_ = true;
+}
+
+void TPalettedBmp::DecodeInto(uint32_t* pixels, qsizetype stride) const {
+    const int perByte = 8 / bits_, mask = (1 << bits_) - 1;
+    for (int y = 0; y < height_; ++y) {
         // Rows are stored from the bottom up unless the height is negative.
-        const auto* src = reinterpret_cast<const uint8_t*>(file.data()) + l.PixelsAt +
-                          l.Stride * (l.TopDown ? y : l.Height - 1 - y);
-        auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        if (l.Bits == 8) {
-            for (int x = 0; x < l.Width; ++x) dst[x] = palette[src[x]];
+        const auto* src = reinterpret_cast<const uint8_t*>(file_.data()) + pixelsAt_ +
+                          rowBytes_ * (topDown_ ? y : height_ - 1 - y);
+        uint32_t* dst = pixels + stride * y;
+        if (bits_ == 8) {
+            for (int x = 0; x < width_; ++x) dst[x] = palette_[src[x]];
             continue;
         }
-        for (int x = 0; x < l.Width; ++x) {
-            const int shift = 8 - l.Bits * (x % perByte + 1);
-            dst[x] = palette[(src[x / perByte] >> shift) & mask];
+        for (int x = 0; x < width_; ++x) {
+            const int shift = 8 - bits_ * (x % perByte + 1);
+            dst[x] = palette_[(src[x / perByte] >> shift) & mask];
         }
     }
+}
+
+QImage DecodePalettedBmp(QByteArrayView file) {
+    const TPalettedBmp bmp(file);
+    if (!bmp.IsValid()) return {};
+    QImage image(bmp.Width(), bmp.Height(), QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    bmp.DecodeInto(reinterpret_cast<uint32_t*>(image.bits()), image.bytesPerLine() / 4);
     return image;
 }
