@@ -32,25 +32,31 @@ struct TX11 {
     std::array<xcb_atom_t, 2> skip{XCB_ATOM_NONE, XCB_ATOM_NONE};
 };
 
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    free(reply);
-    return atom;
+// The atoms of `names`, asked for together so that they cost one round trip.
+template <size_t N>
+std::array<xcb_atom_t, N> InternAtoms(xcb_connection_t* connection, const std::array<const char*, N>& names) {
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> atoms;
+    for (size_t i = 0; i < N; ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        free(reply);
+    }
+    return atoms;
 }
 
 const TX11* X11() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return nullptr;
     static const TX11 atoms = [connection = x11->connection()] {
+        const auto interned = InternAtoms<3>(
+            connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
         TX11 a;
         a.connection = connection;
-        a.state = InternAtom(connection, "_NET_WM_STATE");
-        a.skip = {InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                  InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+        a.state = interned[0];
+        a.skip = {interned[1], interned[2]};
         return a;
     }();
     return &atoms;
