@@ -37,6 +37,7 @@
 #include <csignal>
 #include <functional>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -364,6 +365,15 @@ pid_t StartSessionBus() {
     return pid;
 }
 
+// A runtime directory of our own, as every desktop session has: the game
+// keeps its lock and socket there.
+std::string MakeRuntimeDir() {
+    char path[] = "/tmp/shell_bench-runtime-XXXXXX";
+    if (!mkdtemp(path)) return {};
+    setenv("XDG_RUNTIME_DIR", path, 1);
+    return path;
+}
+
 void Stop(pid_t pid) {
     if (pid < 0) return;
     kill(pid, SIGTERM);
@@ -383,10 +393,12 @@ int main(int argc, char** argv) {
     }
     const pid_t bus = StartSessionBus();
     if (bus < 0) std::fprintf(stderr, "shell_bench: no session bus of its own; measuring without\n");
+    const std::string runtime = MakeRuntimeDir();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Stop(bus);
     Stop(xvfb);
+    if (!runtime.empty()) std::filesystem::remove_all(runtime);
     return 0;
 }
