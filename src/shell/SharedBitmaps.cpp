@@ -1,10 +1,10 @@
 #include "SharedBitmaps.h"
 
 #include <QImage>
-#include <QResource>
 #include <stdexcept>
 
 #include "BmpDecoder.h"
+#include "EmbeddedResource.h"
 #include "Playfield.h"
 
 namespace {
@@ -21,35 +21,16 @@ QString BitmapResource(const char* name) {
     return QStringLiteral(":/") + QString::fromLatin1(name) + QStringLiteral(".bmp");
 }
 
-namespace {
-
-// The bytes of an embedded resource; `copy` holds them when the resource is
-// stored compressed.
-QByteArrayView ResourceBytes(const QString& path, QByteArray& copy) {
-    const QResource resource(path);
-    if (!resource.isValid()) return {};
-    if (resource.compressionAlgorithm() == QResource::NoCompression)
-        return QByteArrayView(resource.data(), resource.size());
-    copy = resource.uncompressedData();
-    return copy;
-}
-
-[[noreturn]] void ThrowMissing(const char* name) {
-    // Every asset is embedded, so a missing one is a build fault.
-    throw std::runtime_error(std::string("Resource ") + name + " not found");
-}
-
-}  // namespace
-
 QImage LoadBitmapImage(const char* name) {
     const QString path = BitmapResource(name);
     // Our own bitmaps decode straight from the embedded bytes into 32-bit
     // pixels; anything else goes through Qt's reader (the format is named,
     // so no image plugin is probed for it).
     QByteArray copy;
-    QImage image = DecodePalettedBmp(ResourceBytes(path, copy));
+    QImage image = DecodePalettedBmp(EmbeddedBytes(path, copy));
     if (image.isNull()) image = QImage(path, "BMP");
-    if (image.isNull()) ThrowMissing(name);
+    // Every asset is embedded, so a missing one is a build fault.
+    if (image.isNull()) throw std::runtime_error(std::string("Resource ") + name + " not found");
     return image;
 }
 
@@ -57,7 +38,7 @@ burrowbop::RgbBitmap LoadRgbBitmap(const char* name) {
     // The sheets the engine draws with decode straight into its pixels, with
     // no picture in between.
     QByteArray copy;
-    const TPalettedBmp bmp(ResourceBytes(BitmapResource(name), copy));
+    const TPalettedBmp bmp(EmbeddedBytes(BitmapResource(name), copy));
     if (!bmp.IsValid()) return ToRgbBitmap(LoadBitmapImage(name));
     burrowbop::RgbBitmap bitmap(bmp.Width(), bmp.Height());
     bmp.DecodeInto(bitmap.Pixels.data(), bitmap.Width);

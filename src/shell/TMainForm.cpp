@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
@@ -118,8 +117,7 @@ void TMainForm::ShapeAndPlace() {
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] { SetWindowShape(this, shape_); });
     setMouseTracking(true);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(CentredPosition(screen->geometry(), size()));
+    CentreOnScreen(this);
 }
 
 void TMainForm::ApplyMainCaptions() {

@@ -18,24 +18,39 @@ uint32_t Le(QByteArrayView b, qsizetype at, int bytes) {
 
 TPalettedBmp::TPalettedBmp(QByteArrayView file) : file_(file) {
     if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return;
-    const uint32_t headerSize = Le(file, 14, 4);
-    const auto height = int32_t(Le(file, 22, 4));
-    width_ = int32_t(Le(file, 18, 4));
-    bits_ = int(Le(file, 28, 2));
-    if (headerSize < kInfoHeaderSize || Le(file, 30, 4) != kBiRgb) return;
+    ReadInfo(kFileHeaderSize, qsizetype(Le(file, 10, 4)), 1);
+}
+
+TPalettedBmp TPalettedBmp::IconImage(QByteArrayView dib) {
+    TPalettedBmp image;
+    image.file_ = dib;
+    // The pixels follow the palette, and the height counts the mask's rows
+    // too; both are stored from the bottom up.
+    if (dib.size() < kInfoHeaderSize || int32_t(Le(dib, 8, 4)) % 2 != 0) return image;
+    image.ReadInfo(0, -1, 2);
+    image.valid_ = image.valid_ && !image.topDown_;
+    return image;
+}
+
+void TPalettedBmp::ReadInfo(qsizetype infoAt, qsizetype pixelsAt, int heightShare) {
+    const QByteArrayView file = file_;
+    const uint32_t headerSize = Le(file, infoAt, 4);
+    const auto height = int32_t(Le(file, infoAt + 8, 4)) / heightShare;
+    width_ = int32_t(Le(file, infoAt + 4, 4));
+    bits_ = int(Le(file, infoAt + 14, 2));
+    if (headerSize < kInfoHeaderSize || Le(file, infoAt + 16, 4) != kBiRgb) return;
     if (bits_ != 1 && bits_ != 4 && bits_ != 8) return;
     if (width_ <= 0 || width_ > 16384 || height == 0 || height < -16384 || height > 16384) return;
     topDown_ = height < 0;
     height_ = topDown_ ? -height : height;
-    const uint32_t used = Le(file, 46, 4);
+    const uint32_t used = Le(file, infoAt + 32, 4);
     const int paletteSize = used == 0 ? 1 << bits_ : int(used);
     if (paletteSize > (1 << bits_)) return;
-    const qsizetype paletteAt = kFileHeaderSize + qsizetype(headerSize);
-    pixelsAt_ = qsizetype(Le(file, 10, 4));
+    const qsizetype paletteAt = infoAt + qsizetype(headerSize);
+    pixelsAt_ = pixelsAt >= 0 ? pixelsAt : paletteAt + qsizetype(paletteSize) * 4;
     rowBytes_ = (qsizetype(width_) * bits_ + 31) / 32 * 4;
     // No read below may run past the file.
-    if (paletteAt + qsizetype(paletteSize) * 4 > file.size() || pixelsAt_ < 0 ||
-        pixelsAt_ + rowBytes_ * height_ > file.size())
+    if (paletteAt + qsizetype(paletteSize) * 4 > file.size() || pixelsAt_ < 0 || PixelsEnd() > file.size())
         return;
     // Indices past the palette read black, as Qt's reader gives them.
     for (uint32_t& c : palette_) c = 0xFF000000u;

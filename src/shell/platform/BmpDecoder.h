@@ -7,11 +7,16 @@
 #include <QImage>
 #include <cstdint>
 
-// An uncompressed 1, 4 or 8 bits-per-pixel bitmap with a palette, its header
-// checked against the file's length; it refers to the file's bytes.
+// An uncompressed 1, 4 or 8 bits-per-pixel bitmap with a palette (a bitmap
+// file, or an icon's colour image), its header checked against the bytes'
+// length; it refers to those bytes.
 class TPalettedBmp {
 public:
     explicit TPalettedBmp(QByteArrayView file);
+    // The colour image of an icon's entry: a bitmap without the file header,
+    // its pixels right after the palette, its height counting the rows of
+    // the transparency mask that follows them too.
+    static TPalettedBmp IconImage(QByteArrayView dib);
     // False for anything else (the caller then falls back to Qt's reader).
     bool IsValid() const { return valid_; }
     int Width() const { return width_; }
@@ -19,8 +24,16 @@ public:
     // Writes the picture as 0xFFRRGGBB into Width() x Height() pixels whose
     // rows lie `stride` pixels apart.
     void DecodeInto(uint32_t* pixels, qsizetype stride) const;
+    // Where the pixels end in the bytes (an icon's mask begins there).
+    qsizetype PixelsEnd() const { return pixelsAt_ + rowBytes_ * height_; }
 
 private:
+    TPalettedBmp() = default;
+    // Reads the information header at `infoAt`; the pixels lie at
+    // `pixelsAt`, or right after the palette when it is negative, and the
+    // header's height is `heightShare` times the picture's.
+    void ReadInfo(qsizetype infoAt, qsizetype pixelsAt, int heightShare);
+
     QByteArrayView file_;
     bool valid_ = false;
     int width_ = 0, height_ = 0, bits_ = 0;

@@ -1,11 +1,11 @@
 #include "HitSound.h"
 
-#include <QResource>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "AppInfo.h"
+#include "EmbeddedResource.h"
 #include "PulseStream.h"
 #include "WaveClip.h"
 
@@ -14,11 +14,8 @@ namespace {
 const char kSoundResource[] = ":/HIT.wav";
 
 TWaveClip LoadClip() {
-    const QResource resource(QString::fromLatin1(kSoundResource));
-    if (!resource.isValid()) return {};
-    return ParseWaveClip(resource.compressionAlgorithm() == QResource::NoCompression
-                             ? QByteArrayView(resource.data(), resource.size())
-                             : QByteArrayView(resource.uncompressedData()));
+    QByteArray copy;
+    return ParseWaveClip(EmbeddedBytes(QString::fromLatin1(kSoundResource), copy));
 }
 
 }  // namespace

@@ -1,19 +1,18 @@
 #include "NoTaskbar.h"
 
+#include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-#include <xcb/xcb.h>
 
+#include "X11Connection.h"
 #include "X11Selection.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -32,32 +31,13 @@ struct TX11 {
     std::array<xcb_atom_t, 2> skip{XCB_ATOM_NONE, XCB_ATOM_NONE};
 };
 
-// The atoms of `names`, asked for together so that they cost one round trip.
-template <size_t N>
-std::array<xcb_atom_t, N> InternAtoms(xcb_connection_t* connection, const std::array<const char*, N>& names) {
-    std::array<xcb_intern_atom_cookie_t, N> cookies;
-    for (size_t i = 0; i < N; ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
-    std::array<xcb_atom_t, N> atoms;
-    for (size_t i = 0; i < N; ++i) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
-        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        free(reply);
-    }
-    return atoms;
-}
-
 const TX11* X11() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return nullptr;
-    static const TX11 atoms = [connection = x11->connection()] {
-        const auto interned = InternAtoms<3>(
-            connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
-        TX11 a;
-        a.connection = connection;
-        a.state = interned[0];
-        a.skip = {interned[1], interned[2]};
-        return a;
+    xcb_connection_t* connection = QtX11Connection();
+    if (!connection) return nullptr;
+    static const TX11 atoms = [connection] {
+        const std::vector<xcb_atom_t> interned =
+            InternAtoms(connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+        return TX11{connection, interned[0], {interned[1], interned[2]}};
     }();
     return &atoms;
 }

@@ -32,15 +32,24 @@ QString ScoreFileKey(const QString& scoreFile) {
     return QString::fromLatin1(hash.left(kKeyBytes).toHex());
 }
 
-QString SingleInstanceFile(const QString& scoreFile, const char* suffix) {
+namespace {
+
+QString RuntimeFile(const QString& key, const char* suffix) {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(dir).filePath(
-        QStringLiteral("burrowbop-%1%2").arg(ScoreFileKey(scoreFile), QString::fromLatin1(suffix)));
+    return QDir(dir).filePath(QStringLiteral("burrowbop-%1%2").arg(key, QString::fromLatin1(suffix)));
 }
 
-TSingleInstance::TSingleInstance(const QString& scoreFile, QObject* parent)
-    : QObject(parent), lockPath_(SingleInstanceFile(scoreFile, ".lock")),
-      socketPath_(SingleInstanceFile(scoreFile, ".sock")) {}
+}  // namespace
+
+QString SingleInstanceFile(const QString& scoreFile, const char* suffix) {
+    return RuntimeFile(ScoreFileKey(scoreFile), suffix);
+}
+
+TSingleInstance::TSingleInstance(const QString& scoreFile, QObject* parent) : QObject(parent) {
+    const QString key = ScoreFileKey(scoreFile);
+    lockPath_ = RuntimeFile(key, ".lock");
+    socketPath_ = RuntimeFile(key, ".sock");
+}
 
 TSingleInstance::~TSingleInstance() {
     // The socket file goes while the lock is still held, so that it is never

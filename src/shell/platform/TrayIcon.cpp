@@ -3,8 +3,8 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QPixmap>
-#include <QResource>
 
+#include "EmbeddedResource.h"
 #include "IconDecoder.h"
 
 namespace {
@@ -23,11 +23,9 @@ int TrayCodeFor(QSystemTrayIcon::ActivationReason reason) {
 
 QIcon IconOfSize(const QString& file, QSize size) {
     // Our own icons decode without Qt's reader and its plugins.
-    const QResource resource(file);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-        const QImage image = DecodeIconImage(QByteArrayView(resource.data(), resource.size()), size);
-        if (!image.isNull()) return QIcon(QPixmap::fromImage(image));
-    }
+    QByteArray copy;
+    const QImage decoded = DecodeIconImage(EmbeddedBytes(file, copy), size);
+    if (!decoded.isNull()) return QIcon(QPixmap::fromImage(decoded));
     QImageReader reader(file);
     for (int i = 0; i < reader.imageCount(); ++i) {
         if (!reader.jumpToImage(i)) break;

@@ -1,19 +1,18 @@
 #include "WindowShape.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <xcb/shape.h>
-#include <xcb/xcb.h>
+
+#include "X11Connection.h"
 
 #include <vector>
 
 void SetWindowShape(QWidget* window, const QRegion& shape) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) {
+    xcb_connection_t* connection = QtX11Connection();
+    if (!connection) {
         window->setMask(shape);
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     // The X window is measured in device pixels.
     const qreal f = window->devicePixelRatioF();
     std::vector<xcb_rectangle_t> rectangles;

@@ -1,10 +1,10 @@
 #include "X11Selection.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
-#include <xcb/xcb.h>
 
 #include <cstdlib>
+
+#include "X11Connection.h"
 
 namespace {
 
@@ -19,18 +19,14 @@ int ScreenNumber() {
 }  // namespace
 
 bool X11SelectionOwned(const char* prefix) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return false;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = QtX11Connection();
+    if (!connection) return false;
     const QByteArray name = QByteArray(prefix) + QByteArray::number(ScreenNumber());
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()),
-        nullptr);
-    if (!atom) return false;
-    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    const xcb_atom_t selection = InternAtoms(connection, {name.constData()}).front();
+    if (selection == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
     const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
     free(owner);
-    free(atom);
     return owned;
 }
