@@ -16,6 +16,11 @@ void Cloud(Canvas& c, Vec at, double s, double opacity) {
     c.Fill(puff, Paint(RgbOf(255, 255, 255), opacity));
 }
 
+// The About window's ground: a mid tone, since its texts are both light
+// (the yellow captions) and dark (the green title and the blue and brown
+// links), and each must still read on it.
+constexpr Rgb kAboutGround = RgbOf(64, 184, 144);
+
 }  // namespace
 
 Image HighScoreBackdrop() {
@@ -37,13 +42,13 @@ Image HighScoreBackdrop() {
 
 Image AboutBackdrop() {
     Canvas c(320, 180);
-    c.FillAll(Paint(RgbOf(34, 40, 55)));
+    c.FillAll(Paint(kAboutGround));
     return c.Resolve();
 }
 
 Image CloseButton(bool pressed) {
     Canvas c(60, 25);
-    c.FillAll(Paint(RgbOf(34, 40, 55)));  // the About window's colour around the corners
+    c.FillAll(Paint(kAboutGround));  // the About window shows round the corners
     c.Fill(RoundRect(0.5, 0.5, 59, 24, 7), Paint(RgbOf(10, 18, 50)));
     c.Fill(RoundRect(1.5, 1.5, 57, 22, 6), Paint(LinearGradient({0, 2}, RgbOf(48, 78, 170), {0, 23}, RgbOf(22, 40, 110), 4)));
     c.Fill(RoundRect(3, 2.5, 54, 8, 4), Paint(RgbOf(255, 255, 255), 0.12));

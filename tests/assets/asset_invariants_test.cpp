@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -276,9 +277,45 @@ TEST(Board, TheCornersOutsideTheRoundedWindowAreRed) {
     }
 }
 
-TEST(FlatColours, AboutIsOneColour) {
+TEST(FlatColours, AboutIsOneColourThatTheCloseButtonsCornersShow) {
     const RgbBitmap about = assettest::ReadBmp(Res("ABOUT.bmp")).Picture;
-    for (uint32_t c : about.Pixels) ASSERT_EQ(c, Rgb(34, 40, 55));
+    const uint32_t ground = about.At(0, 0);
+    for (uint32_t c : about.Pixels) ASSERT_EQ(c, ground);
+    for (const char* file : {"OKUP.bmp", "OKDOWN.bmp"}) {
+        const RgbBitmap button = assettest::ReadBmp(Res(file)).Picture;
+        for (auto [x, y] : {std::pair{0, 0}, {59, 0}, {0, 24}, {59, 24}}) {
+            EXPECT_EQ(button.At(x, y), ground) << file << " " << x << ", " << y;
+        }
+    }
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(uint32_t c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(int(c >> 16 & 0xFF)) + 0.7152 * linear(int(c >> 8 & 0xFF)) + 0.0722 * linear(int(c & 0xFF));
+}
+double Contrast(uint32_t a, uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(FlatColours, EveryTextOfTheAboutWindowReadsOnItsGround) {
+    // The About window draws its texts in fixed colours straight on ABOUT;
+    // the picture must leave each of them legible.
+    const uint32_t ground = assettest::ReadBmp(Res("ABOUT.bmp")).Picture.At(0, 0);
+    const struct {
+        const char* Text;
+        uint32_t Colour;
+    } texts[] = {
+        {"captions and version (yellow)", Rgb(255, 255, 0)},
+        {"title", Rgb(15, 113, 32)},
+        {"link", Rgb(60, 60, 120)},
+        {"visited link", Rgb(130, 95, 70)},
+    };
+    for (const auto& t : texts) EXPECT_GE(Contrast(t.Colour, ground), 2.2) << t.Text;
 }
 
 std::set<uint32_t> ColoursOf(const RgbBitmap& b, int x0, int w) {

@@ -34,7 +34,7 @@ TEST(EmbeddedResources, EveryBitmapLoadsByNameAtItsSize) {
         EXPECT_EQ(img.width(), e.Width) << e.Name;
         EXPECT_EQ(img.height(), e.Height) << e.Name;
     }
-    EXPECT_EQ(QImage(":/ABOUT.bmp").pixel(100, 100), qRgb(34, 40, 55));
+    EXPECT_EQ(QImage(":/ABOUT.bmp").pixel(100, 100), qRgb(64, 184, 144));
 }
 
 TEST(EmbeddedResources, IconsHoldTheirImageSizes) {

@@ -77,6 +77,11 @@ def asset(name, directory=ASSET_DIR):
     return Screenshot(name, w, h, data)
 
 
+def about_colour():
+    """The About window's flat ground, as its picture has it."""
+    return asset("ABOUT.bmp").pixel(0, 0)
+
+
 # The panel's two-digit numbers: the left edge of their tens digit in the
 # panel, and the strip of ten 16 x 21 digits they are drawn from.
 TIME_DIGITS = (88, "LEDDIGITS.bmp")

@@ -23,7 +23,6 @@ BINARY = ASSETS = None
 FIELD, PANEL = "^敲洞乐$", "^Burrowbop panel$"
 ABOUT, LEADERBOARD = "^关于$", "^排行榜$"
 PANEL_OFFSET = (69, -100)
-ABOUT_COLOUR = (34, 40, 55)  # the About window's flat background
 # Points on the panel, relative to its top-left corner.
 MENU_IMAGE, MIN_IMAGE = (8, 8), (292, 8)
 HIGHSCORE_BUTTON, ABOUT_BUTTON = 3, 4
@@ -246,7 +245,7 @@ class DesktopBehaviour:
         self.keep("about")
         self.assert_placed_undecorated(about, (w - 330) // 2, (h - 269) // 2, "About")
         ax, ay, _, ah = about.geometry()
-        self.assertEqual(self.desk.screenshot().pixel(ax + 5, ay + ah - 5), ABOUT_COLOUR,
+        self.assertEqual(self.desk.screenshot().pixel(ax + 5, ay + ah - 5), harness.about_colour(),
                          "About above the playfield")
         self.assert_off_the_taskbar("with About shown", (FIELD, PANEL, ABOUT))
         self.close_dialog(about, ABOUT, ABOUT_CLOSE)

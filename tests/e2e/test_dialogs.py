@@ -22,7 +22,6 @@ STOP_EARLY = 4
 BURROWS = [(187, 48), (247, 58), (304, 66), (127, 79), (189, 90), (262, 98),
            (75, 116), (146, 126), (222, 134)]
 NEW, CLOSE, ABOUT = 0, 2, 4
-ABOUT_COLOUR = (34, 40, 55)  # the About window's flat background
 FONT_FILES = {".ttf", ".ttc", ".otf", ".pfb", ".pcf", ".gz"}
 
 
@@ -176,7 +175,8 @@ class DialogsTest(unittest.TestCase):
         # The command menu opened from the tray while About is shown leaves
         # the About window above the windows it blocks.
         self.choose_from_tray_menu("Escape")
-        harness.wait_until(lambda: self.desk.screenshot().pixel(x + 5, y + h - 5) == ABOUT_COLOUR,
+        ground = harness.about_colour()
+        harness.wait_until(lambda: self.desk.screenshot().pixel(x + 5, y + h - 5) == ground,
                            what="the About window on top after the tray menu")
         close = (x + 240 + 30, y + 235 + 12)
         # A press released outside the picture keeps the window open.
