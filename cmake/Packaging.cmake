@@ -29,7 +29,9 @@ install(CODE "
 
 install(FILES ${BURROWBOP_PACKAGING_DIR}/${BURROWBOP_DESKTOP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${BURROWBOP_PACKAGING_DIR}/burrowbop.6
+# The manual page names the program's version.
+configure_file(${BURROWBOP_PACKAGING_DIR}/burrowbop.6.in ${PROJECT_BINARY_DIR}/burrowbop.6 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/burrowbop.6
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The desktop icons drawn from the program's own icon, one PNG per size and
