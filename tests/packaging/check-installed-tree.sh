@@ -1,10 +1,11 @@
 #!/bin/bash
 # Checks that an installed tree has every file where the desktop looks for it.
-#   check-installed-tree.sh ROOT PREFIX VERSION
+#   check-installed-tree.sh ROOT PREFIX BINDIR VERSION
 # ROOT is the scratch root (a DESTDIR or an unpacked package), PREFIX the
-# installation prefix inside it, VERSION the program's version.
+# installation prefix inside it, BINDIR the program's directory under the
+# prefix (bin, or games in the Debian package), VERSION the program's version.
 set -euo pipefail
-root=$1 prefix=$2 version=$3
+root=$1 prefix=$2 bindir=$3 version=$4
 id=org.example.Burrowbop
 usr="$root$prefix"
 desktop="$usr/share/applications/$id.desktop"
@@ -12,10 +13,14 @@ metainfo="$usr/share/metainfo/$id.metainfo.xml"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-[[ -x "$usr/bin/burrowbop" ]] || fail "no executable $prefix/bin/burrowbop"
-file -b "$usr/bin/burrowbop" | grep -q '^ELF' || fail "bin/burrowbop is not an ELF program"
+program="$prefix/$bindir/burrowbop"
+[[ -x "$root$program" ]] || fail "no executable $program"
+file -b "$root$program" | grep -q '^ELF' || fail "$program is not an ELF program"
 [[ -f "$desktop" ]] || fail "no desktop entry $prefix/share/applications/$id.desktop"
 [[ -f "$metainfo" ]] || fail "no metainfo $prefix/share/metainfo/$id.metainfo.xml"
+# The manual page, compressed or not.
+man=("$usr/share/man/man6/burrowbop.6"*)
+[[ -f "${man[0]}" ]] || fail "no manual page $prefix/share/man/man6/burrowbop.6"
 ((failures == 0)) || exit 1
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
@@ -33,8 +38,8 @@ exec_line=$(entry Exec)
 [[ "$exec_line" == "$prefix/libexec/burrowbop/launch" ]] || fail "Exec is '$exec_line'"
 [[ "$(entry TryExec)" == "$exec_line" ]] || fail "TryExec differs from Exec"
 [[ -x "$root$exec_line" ]] || fail "the launcher $exec_line is missing or not executable"
-grep -qx "exec \"$prefix/bin/burrowbop\" \"\$@\"" "$root$exec_line" \
-    || fail "the launcher does not start $prefix/bin/burrowbop"
+grep -qx "exec \"$program\" \"\$@\"" "$root$exec_line" \
+    || fail "the launcher does not start $program"
 
 grep -q "<release version=\"$version\"" "$metainfo" \
     || fail "the metainfo has no release $version"

@@ -8,4 +8,4 @@ if [[ -z "$program" ]]; then echo "skipped: the program is not part of this buil
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >/dev/null
-"$here/check-installed-tree.sh" "$scratch/root" /usr "$version"
+"$here/check-installed-tree.sh" "$scratch/root" /usr bin "$version"
