@@ -6,21 +6,22 @@ program does:
 
     with InputMethodSession(INPUT_METHODS["ibus"]) as desk:
         game = desk.start(binary)
-        desk.type_pinyin("zhangsan")        # waits for the pre-edit
-        desk.run(["xdotool", "key", "space"])
+        ...                                 # a text field gets the focus
+        desk.type_pinyin("zhangsan")        # waits for the candidate window
+        desk.commit("space")                # waits for it to go
+        text = desk.copied_field_text()
 
 Every step waits for a condition (the daemon owning its bus name, the
-engine active, the candidate window mapped or gone), never for a fixed
-time alone.
+engine active, the candidate window mapped or gone, the clipboard
+changed), never for a fixed time alone.
 """
 
-import os
-import unittest
+import glob
 from dataclasses import dataclass, field
 
 import harness
 import desktops
-from harness import HarnessError, wait_until
+from harness import wait_until
 
 # xdotool's delay between keys: input methods drop or reorder keys that
 # come faster than their engine answers the previous one.
@@ -29,6 +30,8 @@ KEY_DELAY_MS = "80"
 IBUS_ENGINE = "libpinyin"
 IBUS_PANEL = "org.freedesktop.IBus.Panel"
 FCITX_BUS_NAME = "org.fcitx.Fcitx5"
+# What the clipboard holds before a test copies the field's text.
+NOTHING_COPIED = "(the clipboard before a copy)"
 
 # Fcitx 5's input method list: pinyin is the default and on from the start
 # in every input context, beside the US keyboard that Shift switches to.
@@ -79,9 +82,9 @@ def start_ibus(desk):
     # Without a preloaded engine the program's input context gets the US
     # keyboard engine whatever `ibus engine` says.
     desk.run(["gsettings", "set", "org.freedesktop.ibus.general", "preload-engines", f"['{IBUS_ENGINE}']"])
-    desk.run(["gsettings", "set", "org.freedesktop.ibus.general", "engines-order", f"['{IBUS_ENGINE}']"])
-    # Not daemonised, so that it ends with the session's process group.
-    desk.start_service("ibus-daemon", ["ibus-daemon", "--replace", "--xim", "--panel=/usr/libexec/ibus-ui-gtk3"],
+    # Not daemonised, so that it ends with the session's process group. Its
+    # panel draws the candidate window.
+    desk.start_service("ibus-daemon", ["ibus-daemon", "--replace", "--xim"],
                        lambda: ibus_panel_up(desk), "ibus-daemon with its panel")
     desk.wait_for(lambda: ibus_ready_engine(desk), f"IBus's {IBUS_ENGINE} engine", "ibus-daemon")
 
@@ -118,15 +121,25 @@ class InputMethod:
         self.kind().skip_unless_installed()
 
 
+def installed_file(pattern):
+    """The installed file that matches a path pattern (a multiarch library
+    directory, say), or the pattern itself, which is then found missing."""
+    found = glob.glob(pattern)
+    return found[0] if found else pattern
+
+
+# Every session's tools: its tray, and xclip to read what a test copies.
+SESSION_PROGRAMS = desktops.COMMON + ["trayer", "xclip"]
 INPUT_METHODS = {im.name: im for im in [
-    InputMethod("ibus", desktops.COMMON + ["trayer", "gsettings", "ibus", "ibus-daemon",
-                                           "/usr/libexec/ibus-ui-gtk3", "/usr/libexec/ibus-engine-libpinyin"],
+    InputMethod("ibus",
+                SESSION_PROGRAMS + ["gsettings", "ibus", "ibus-daemon", "/usr/libexec/ibus-ui-gtk3",
+                                    "/usr/libexec/ibus-engine-libpinyin"],
                 start_ibus, candidate_class="ibus-ui-gtk3", pick_zhang_san="2",
                 env={"QT_IM_MODULE": "ibus", "XMODIFIERS": "@im=ibus", "GTK_IM_MODULE": "ibus"}),
-    InputMethod("fcitx", desktops.COMMON + ["trayer", "fcitx5",
-                                            "/usr/lib/x86_64-linux-gnu/fcitx5/libpinyin.so",
-                                            "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforminputcontexts/"
-                                            "libfcitx5platforminputcontextplugin.so"],
+    InputMethod("fcitx",
+                SESSION_PROGRAMS + ["fcitx5", "/usr/share/fcitx5/addon/pinyin.conf",
+                                    installed_file("/usr/lib/*/qt6/plugins/platforminputcontexts/"
+                                                   "libfcitx5platforminputcontextplugin.so")],
                 start_fcitx, candidate_class="fcitx", pick_zhang_san="space",
                 env={"QT_IM_MODULE": "fcitx", "XMODIFIERS": "@im=fcitx", "GTK_IM_MODULE": "fcitx"}),
 ]}
@@ -151,8 +164,24 @@ class InputMethodSession(desktops.DesktopSession):
                     found.append(window)
         return found
 
-    def type_keys(self, text):
-        self.run(["xdotool", "type", "--delay", KEY_DELAY_MS, text])
-
     def key(self, *keys):
         self.run(["xdotool", "key", "--delay", KEY_DELAY_MS, *keys])
+
+    def type_pinyin(self, letters):
+        """Types letters into the focused field and waits for the candidate
+        window that shows the pre-edit's candidates; returns it."""
+        self.run(["xdotool", "type", "--delay", KEY_DELAY_MS, letters])
+        return wait_until(self.candidate_windows, what=f"the candidates for {letters!r}")[0]
+
+    def commit(self, key):
+        """Ends the pre-edit with key (a candidate's number, space, Return,
+        Escape) and waits for the candidate window to go."""
+        self.key(key)
+        wait_until(lambda: not self.candidate_windows(), what=f"the pre-edit to end with {key}")
+
+    def copied_field_text(self):
+        """The focused field's whole text, selected and copied to the clipboard."""
+        harness.set_clipboard_text(self, NOTHING_COPIED)
+        self.key("ctrl+a", "ctrl+c")
+        return wait_until(lambda: (lambda t: t if t != NOTHING_COPIED else None)(harness.clipboard_text(self)),
+                          what="the field's text on the clipboard")

@@ -28,7 +28,7 @@ ROW_STEP = 20
 # dozens.
 INK_TOLERANCE = 6
 ZHANG_SAN = "张三"
-NOTHING_COPIED = "(the clipboard before a copy)"
+ZHANG_SAN_CP936 = b"\xd5\xc5\xc8\xfd"
 
 # Phrases committed at once, each into an empty field, and what the field
 # then holds: at most 8 bytes in code page 936, never half a character.
@@ -40,12 +40,14 @@ LIMIT_CASES = [
     ("one byte left after a letter and three characters: the fourth does not fit halfway",
      [("a", "Return"), ("zhangsanlisi", "space")], "a张三李"),
 ]
+# The last case's text is entered as the record; in the file it is
+LAST_CASE_CP936 = b"a\xd5\xc5\xc8\xfd\xc0\xee"
 
 
 def score_file(first_name):
-    """A score file whose first place holds first_name and whose other places are free."""
-    return (b"[0]\r\nName=" + first_name.encode("gbk") + b"\r\nDate=2026/01/01\r\nScore="
-            + REFERENCE_SCORE + b"\r\n")
+    """A score file whose first place holds first_name (code page 936
+    bytes) and whose other places are free."""
+    return b"[0]\r\nName=" + first_name + b"\r\nDate=2026/01/01\r\nScore=" + REFERENCE_SCORE + b"\r\n"
 
 
 class InputMethodNameTest:
@@ -63,8 +65,8 @@ class InputMethodNameTest:
 
     # -- steps ------------------------------------------------------------------
     def open_the_name_dialog(self, first_name):
-        """Starts the program on a score file holding first_name and plays a
-        game to a record; returns the name dialog."""
+        """Starts the program on a score file holding first_name (code page
+        936 bytes) and plays a game to a record; returns the name dialog."""
         with open(os.path.join(self.desk.workdir, "rat.ini"), "wb") as f:
             f.write(score_file(first_name))
         self.desk.start(BINARY)
@@ -74,27 +76,11 @@ class InputMethodNameTest:
         harness.wait_until(dialog.mapped, what="the name dialog mapped")
         return dialog
 
-    def type_pinyin(self, letters):
-        """Types letters and waits for the input method's candidate window."""
-        self.desk.type_keys(letters)
-        return harness.wait_until(self.desk.candidate_windows, what=f"the candidates for {letters!r}")[0]
-
-    def commit(self, key):
-        """Ends the pre-edit with key and waits for the candidate window to go."""
-        self.desk.key(key)
-        harness.wait_until(lambda: not self.desk.candidate_windows(), what=f"the pre-edit to end with {key}")
-
-    def field_text(self):
-        """The name field's whole text, copied to the clipboard."""
-        harness.set_clipboard_text(self.desk, NOTHING_COPIED)
-        self.desk.run(["xdotool", "key", "ctrl+a", "ctrl+c"])
-        return harness.wait_until(lambda: (lambda t: t if t != NOTHING_COPIED else None)(
-            harness.clipboard_text(self.desk)), what="the field's text copied")
-
-    def enter_and_check_the_record(self, dialog, name):
-        """OK with the Enter key; the leaderboard shows name in the second
-        row as the score file's own first row shows it, and the score file
-        keeps it in code page 936."""
+    def enter_and_check_the_record(self, name):
+        """OK with the Enter key; the leaderboard shows the name in the
+        second row as it shows the score file's own first row (which holds
+        the same name), and the score file keeps it as `name`, code page
+        936 bytes."""
         self.desk.key("Return")
         self.desk.wait_no_window(harness.RECORD_DIALOG)
         board = self.desk.wait_window(harness.LEADERBOARD)
@@ -115,39 +101,38 @@ class InputMethodNameTest:
                         fy + harness.PANEL_OFFSET[1] + harness.QUIT_BUTTON[1])
         self.assertEqual(self.desk.wait_exit(), 0)
         names = harness.score_file_names(os.path.join(self.desk.workdir, "rat.ini"))
-        self.assertEqual(names["1"], name.encode("gbk"))
+        self.assertEqual(names["1"], name)
 
     # -- the tests --------------------------------------------------------------
     def test_a_name_typed_in_pinyin_is_saved_in_code_page_936_and_shown_on_the_leaderboard(self):
-        dialog = self.open_the_name_dialog(ZHANG_SAN)
+        dialog = self.open_the_name_dialog(ZHANG_SAN_CP936)
         # Escape ends a pre-edit before it reaches the dialog's Cancel.
-        self.type_pinyin("lisi")
-        self.commit("Escape")
+        self.desk.type_pinyin("lisi")
+        self.desk.commit("Escape")
         self.assertTrue(dialog.mapped(), "Escape closed the dialog instead of the pre-edit")
 
-        candidates = self.type_pinyin("zhangsan")
+        candidates = self.desk.type_pinyin("zhangsan")
         # The candidate window opens under the field, inside the dialog's
         # width: the program tells the input method where the text is.
         dx, dy, dw, dh = dialog.geometry()
         cx, cy, _, _ = candidates.geometry()
         self.assertTrue(dx <= cx < dx + dw and dy < cy < dy + dh, (dialog.geometry(), candidates.geometry()))
         self.keep("pre-edit.png")
-        self.commit(self.method.pick_zhang_san)
-        self.assertEqual(self.field_text(), ZHANG_SAN)
-        self.enter_and_check_the_record(dialog, ZHANG_SAN)   # D5 C5 C8 FD in the file
+        self.desk.commit(self.method.pick_zhang_san)
+        self.assertEqual(self.desk.copied_field_text(), ZHANG_SAN)
+        self.enter_and_check_the_record(ZHANG_SAN_CP936)
 
     def test_a_phrase_committed_at_once_stops_at_the_name_fields_limit(self):
-        dialog = self.open_the_name_dialog(LIMIT_CASES[-1][2])
+        self.open_the_name_dialog(LAST_CASE_CP936)
         for what, steps, held in LIMIT_CASES:
             with self.subTest(what):
                 self.desk.key("ctrl+a", "BackSpace")
                 for letters, key in steps:
-                    self.type_pinyin(letters)
-                    self.commit(key)
-                self.assertEqual(self.field_text(), held)
+                    self.desk.type_pinyin(letters)
+                    self.desk.commit(key)
+                self.assertEqual(self.desk.copied_field_text(), held)
         self.keep("limit.png")
-        # The last case's text is the record.
-        self.enter_and_check_the_record(dialog, LIMIT_CASES[-1][2])
+        self.enter_and_check_the_record(LAST_CASE_CP936)
 
 
 class Ibus(InputMethodNameTest, unittest.TestCase):
