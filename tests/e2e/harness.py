@@ -354,7 +354,7 @@ BURROWS = [(187, 48), (247, 58), (304, 66), (127, 79), (189, 90), (262, 98),
 PANEL_OFFSET = (69, -100)
 NEW_GAME_BUTTON = (25 + 15, 75 + 12)   # the middle of the panel's first button
 LEADERBOARD_CLOSE = (90 + 30, 270 + 12)
-QUIT_BUTTON = (25 + 55 * 2 + 15, 75 + 12)
+QUIT_BUTTON = (25 + 55 * 2 + 15, 75 + 12)   # the third
 
 
 def play_to_the_record_dialog(desk, field):

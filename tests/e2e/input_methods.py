@@ -21,7 +21,7 @@ from dataclasses import dataclass, field
 
 import harness
 import desktops
-from harness import wait_until
+from harness import HarnessError, wait_until
 
 # xdotool's delay between keys: input methods drop or reorder keys that
 # come faster than their engine answers the previous one.
@@ -30,6 +30,10 @@ KEY_DELAY_MS = "80"
 IBUS_ENGINE = "libpinyin"
 IBUS_PANEL = "org.freedesktop.IBus.Panel"
 FCITX_BUS_NAME = "org.fcitx.Fcitx5"
+# A letter that starts a pre-edit in pinyin, and how long its candidate
+# window may take to show once the input method has it.
+PROBE_LETTER = "a"
+PROBE_TIMEOUT = 3.0
 # What the clipboard holds before a test copies the field's text.
 NOTHING_COPIED = "(the clipboard before a copy)"
 
@@ -58,10 +62,15 @@ ActiveByDefault=True
 """
 
 
+def ibus_engine_active(desk):
+    """Whether the pinyin engine is IBus's global engine, the one every
+    input context types with."""
+    return desk.run(["ibus", "engine"], check=False).stdout.strip() == IBUS_ENGINE
+
+
 def ibus_ready_engine(desk):
-    """Whether the pinyin engine is IBus's global engine; asks for it until it is."""
-    current = desk.run(["ibus", "engine"], check=False).stdout.strip()
-    if current == IBUS_ENGINE:
+    """ibus_engine_active(), asking for the engine while it is not."""
+    if ibus_engine_active(desk):
         return True
     desk.run(["ibus", "engine", IBUS_ENGINE], check=False)
     return False
@@ -163,6 +172,23 @@ class InputMethodSession(desktops.DesktopSession):
                 if window.mapped():
                     found.append(window)
         return found
+
+    def wait_field_takes_pinyin(self):
+        """Waits until the focused field's keys reach the pinyin engine, and
+        leaves the field empty. A window's input context may reach the input
+        method a moment after the window shows (Fcitx 5's Qt front end makes
+        it at the window's first focus), and keys before that go into the
+        field as they are: a probe letter is typed until its candidate
+        window shows."""
+        def probe():
+            self.key("ctrl+a", "BackSpace", PROBE_LETTER)
+            try:
+                return wait_until(self.candidate_windows, timeout=PROBE_TIMEOUT, what="the probe's candidates")
+            except HarnessError:
+                return None
+        wait_until(probe, interval=0, what=f"{self.method.name} to take the field's keys")
+        self.commit("Escape")
+        self.key("ctrl+a", "BackSpace")
 
     def key(self, *keys):
         self.run(["xdotool", "key", "--delay", KEY_DELAY_MS, *keys])

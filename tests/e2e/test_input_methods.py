@@ -74,6 +74,7 @@ class InputMethodNameTest:
         self.desk.wait_window("^Burrowbop panel$")
         dialog = harness.play_to_the_record_dialog(self.desk, self.field)
         harness.wait_until(dialog.mapped, what="the name dialog mapped")
+        self.desk.wait_field_takes_pinyin()
         return dialog
 
     def enter_and_check_the_record(self, name):
