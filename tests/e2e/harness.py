@@ -346,3 +346,70 @@ def start_game(test, binary, *args, prepare=None):
 def loudness(samples):
     """Largest distance from silence (128) of unsigned 8-bit samples."""
     return max((abs(b - 128) for b in samples), default=0)
+
+
+# -- a new record ---------------------------------------------------------
+GAME_SECONDS = 59
+RECORD_DIALOG = "^您创造了一个新的记录$"
+LEADERBOARD = "^排行榜$"
+# Burrow reference points; (X + 28, Y + 50) lies inside the target of every
+# rising frame.
+BURROWS = [(187, 48), (247, 58), (304, 66), (127, 79), (189, 90), (262, 98),
+           (75, 116), (146, 126), (222, 134)]
+PANEL_OFFSET = (69, -100)
+NEW_GAME_BUTTON = (25 + 15, 75 + 12)   # the middle of the panel's first button
+LEADERBOARD_CLOSE = (90 + 30, 270 + 12)
+QUIT_BUTTON = (25 + 55 * 2 + 15, 75 + 12)   # the third
+
+
+def play_to_the_record_dialog(desk, field):
+    """Starts a game from the panel, hits rats until the panel counts one,
+    and waits for the end of the game to ask for the record's name (a
+    score file whose tenth place is free or lower makes one hit a record);
+    returns the name dialog. No game can be shorter than its 59 seconds."""
+    fx, fy, _, _ = field.geometry()
+    px, py = fx + PANEL_OFFSET[0], fy + PANEL_OFFSET[1]
+    # The panel takes clicks once its skin is on the screen.
+    wait_until(lambda: desk.screenshot().pixel(px + 150, py + 50) != (0, 0, 0), what="the panel's first paint")
+    desk.click(px + NEW_GAME_BUTTON[0], py + NEW_GAME_BUTTON[1])
+    scores = asset(SCORE_DIGITS[1])
+
+    def hit():
+        for x, y in BURROWS:
+            desk.click(fx + x + 28, fy + y + 50)
+        return panel_number(desk.screenshot(), px, py, SCORE_DIGITS[0], scores)
+    wait_until(hit, timeout=GAME_SECONDS - 5, interval=0, what="a hit")
+    desk.move(5, 5)
+    return desk.wait_window(RECORD_DIALOG, timeout=GAME_SECONDS + 30)
+
+
+def ink_mask(shot, x, y, w, h):
+    """The dark pixels (text, not the light picture behind it) of a screen
+    rectangle, as offsets from its corner."""
+    return {(i, j) for j in range(h) for i in range(w) if max(shot.pixel(x + i, y + j)) < 140}
+
+
+def clipboard_text(desk):
+    """The X clipboard's text (what a program copied last), or None."""
+    out = desk.run(["xclip", "-selection", "clipboard", "-o"], check=False, timeout=10)
+    return out.stdout if out.returncode == 0 else None
+
+
+def set_clipboard_text(desk, text):
+    """Puts text on the X clipboard; xclip serves it until another program copies."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), env=desk.env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=10)
+    wait_until(lambda: clipboard_text(desk) == text, what="the clipboard set")
+
+
+def score_file_names(path):
+    """Each section's Name as the bytes in the file: {section: bytes}."""
+    names, section = {}, None
+    with open(path, "rb") as f:
+        for line in f.read().replace(b"\r\n", b"\n").split(b"\n"):
+            if line.startswith(b"["):
+                section = line.strip()[1:-1].decode("ascii", "replace")
+            key, eq, value = line.partition(b"=")
+            if eq and key.strip().lower() == b"name" and section not in names:
+                names[section] = value
+    return names
