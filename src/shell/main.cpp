@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QIcon>
+#include <cstdio>
 #include <future>
 
 #include "AppInfo.h"
@@ -14,6 +15,7 @@
 #include "SessionGuard.h"
 #include "SingleInstance.h"
 #include "TrayIcon.h"
+#include "X11Display.h"
 
 namespace {
 
@@ -24,8 +26,15 @@ constexpr QSize kMainIconSize(32, 32);  // the one image of MAINICON
 int main(int argc, char** argv) {
     // The panel and the playfield move together, which needs client-placed
     // windows: ask for X11 (also through XWayland) unless the user chose.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const std::string problem = X11DisplayProblem();
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s: needs an X11 display (XWayland under Wayland): %s.\n",
+                         appinfo::kExecutableName, problem.c_str());
+            return 1;
+        }
         qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     // Whole scale factors keep every picture pixel a square of equal device
     // pixels: a 144-dpi screen (1.5) gets 2 rather than rows and columns of
     // alternately one and two device pixels.
