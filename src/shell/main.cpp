@@ -1,7 +1,6 @@
 // The program entry: the application, its four windows, the title and the
 // message loop. It takes no command line.
 #include <QApplication>
-#include <QDBusConnection>
 #include <QIcon>
 #include <cstdio>
 #include <future>
@@ -12,6 +11,7 @@
 #include "NoTaskbar.h"
 #include "Program.h"
 #include "SharedBitmaps.h"
+#include "SessionBus.h"
 #include "SessionGuard.h"
 #include "SingleInstance.h"
 #include "TrayIcon.h"
@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
     // connects to the display.
     std::future<TDecodedPictures> pictures = std::async(std::launch::async, DecodeSharedPictures);
     QApplication app(argc, argv);
-    // The accessibility bridge and the tray icon talk to the session bus;
+    // The accessibility bridge and the tray's watch talk to the session bus;
     // the connection's round trips run beside the windows' construction
     // instead of delaying their first showing.
-    std::future<void> sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    TSessionBus sessionBus;
     // Presses, releases and moves in the game pixel under the pointer.
     TGamePixelInput gamePixelInput(&app);
     QApplication::setApplicationName(QString::fromLatin1(appinfo::kApplicationTitle));
