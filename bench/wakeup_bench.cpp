@@ -242,8 +242,9 @@ struct TServerQuiet {
 };
 
 TServerQuiet ServerWhileQuiet(const TSoundServer& server) {
-    std::this_thread::sleep_for(kSettle);
     server.WaitForSinkState("SUSPENDED", kSinkSuspendWait);
+    // The server's answers to the state's questions are over too.
+    std::this_thread::sleep_for(kSettle);
     const std::vector<double> rates = WakeupsPerSecond(server.Pids());
     TServerQuiet quiet;
     for (double rate : rates) quiet.wakeupsPerSecond += rate;
