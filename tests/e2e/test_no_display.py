@@ -20,7 +20,8 @@ NEEDS_X = "burrowbop: needs an X11 display (XWayland under Wayland): "
 
 def allow_core_files():
     # A crash would leave a core file in the working directory.
-    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+    _, hard = resource.getrlimit(resource.RLIMIT_CORE)
+    resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
 
 def free_display_number():
