@@ -63,9 +63,11 @@ TMainForm::TMainForm(const TMainFormOptions& options)
     Table.LoadHighScores(scoreFile_);
     LoadSharedBitmaps(Bitmaps, options.Pictures ? options.Pictures() : DecodeSharedPictures());
     ShapeAndPlace();
-    if (options.TrayHost) TrayIcon.SetHostProbe(options.TrayHost);
-    // Asking the desktop for its tray takes round trips to the session bus
-    // and the X server; the windows' first showing does not wait for them.
+    // The watch asks the X server for its tray now, before the windows are
+    // shown; later it only listens.
+    TrayIcon.SetWatch(options.TrayWatch ? options.TrayWatch() : std::make_unique<TDesktopTrayWatch>());
+    // Making the icon takes Qt's own round trips; the windows' first showing
+    // does not wait for them.
     QTimer::singleShot(0, this, [this] {
         // The cat of the standard icon size at every tray size, never the small face.
         TrayIcon.Add(IconOfSize(QStringLiteral(":/TRAYICON.ico"), kTrayIconSize),
@@ -309,8 +311,8 @@ void TMainForm::paintEvent(QPaintEvent*) {
         if (systemPaint && ctrlForm_) ctrlForm_->DrawTimeAndScore();
     }
     nextPaint_ = NextPaint::Compose;
-    // The sound server is reached once the playfield is on screen, well
-    // before the first hit can come.
+    // The sound library is loaded once the playfield is on screen, well
+    // before the first game can start.
     if (!HitSound.Prepared()) QTimer::singleShot(0, &HitSound, &THitSound::Prepare);
 }
 
@@ -347,6 +349,9 @@ void TMainForm::mouseReleaseEvent(QMouseEvent* event) {
 void TMainForm::SetTimerEnabled(TGameTimer timer, bool enabled) {
     if (tornDown_ && enabled) return;
     (timer == TGameTimer::RatTimer ? RatTimer : ScoreTimer).SetEnabled(enabled);
+    // The game tick runs exactly while a game runs: the sound's stream is
+    // open then and closed whenever the game is idle, paused or over.
+    if (timer == TGameTimer::RatTimer) HitSound.SetGameRunning(enabled);
 }
 
 void TMainForm::SetPlayfieldCursor(TCursor cursor) {

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -26,8 +27,8 @@ class THighScoreForm;
 struct TMainFormOptions {
     // The score file; rat.ini in the working directory unless a test says.
     std::string ScoreFilePath = std::string(burrowbop::ScoreFile::kDefaultPath);
-    // How the desktop's tray is found; the real desktop unless a test says.
-    TTrayHostProbe TrayHost;
+    // What tells of the desktop's tray; the real desktop unless a test says.
+    std::function<std::unique_ptr<TTrayWatch>()> TrayWatch;
     // Where the pictures come from: decoded by the playfield itself unless
     // the program started decoding them earlier.
     std::function<TDecodedPictures()> Pictures;

@@ -1,8 +1,8 @@
 // The program entry: the application, its four windows, the title and the
 // message loop. It takes no command line.
 #include <QApplication>
-#include <QDBusConnection>
 #include <QIcon>
+#include <cstdio>
 #include <future>
 
 #include "AppInfo.h"
@@ -11,9 +11,11 @@
 #include "NoTaskbar.h"
 #include "Program.h"
 #include "SharedBitmaps.h"
+#include "SessionBus.h"
 #include "SessionGuard.h"
 #include "SingleInstance.h"
 #include "TrayIcon.h"
+#include "X11Display.h"
 
 namespace {
 
@@ -24,8 +26,15 @@ constexpr QSize kMainIconSize(32, 32);  // the one image of MAINICON
 int main(int argc, char** argv) {
     // The panel and the playfield move together, which needs client-placed
     // windows: ask for X11 (also through XWayland) unless the user chose.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const std::string problem = X11DisplayProblem();
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s: needs an X11 display (XWayland under Wayland): %s.\n",
+                         appinfo::kExecutableName, problem.c_str());
+            return 1;
+        }
         qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     // Whole scale factors keep every picture pixel a square of equal device
     // pixels: a 144-dpi screen (1.5) gets 2 rather than rows and columns of
     // alternately one and two device pixels.
@@ -34,10 +43,10 @@ int main(int argc, char** argv) {
     // connects to the display.
     std::future<TDecodedPictures> pictures = std::async(std::launch::async, DecodeSharedPictures);
     QApplication app(argc, argv);
-    // The accessibility bridge and the tray icon talk to the session bus;
+    // The accessibility bridge and the tray's watch talk to the session bus;
     // the connection's round trips run beside the windows' construction
     // instead of delaying their first showing.
-    std::future<void> sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    TSessionBus sessionBus;
     // Presses, releases and moves in the game pixel under the pointer.
     TGamePixelInput gamePixelInput(&app);
     QApplication::setApplicationName(QString::fromLatin1(appinfo::kApplicationTitle));

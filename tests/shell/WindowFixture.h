@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ErrorBox.h"
+#include "FakeTrayWatch.h"
 #include "Program.h"
 #include "TCtrlForm.h"
 #include "TMainForm.h"
@@ -45,7 +46,7 @@ protected:
         // A desktop with a tray, as the game expects.
         TMainFormOptions options;
         options.ScoreFilePath = scorePath.toStdString();
-        options.TrayHost = [] { return TTrayHost::XEmbed; };
+        options.TrayWatch = FakeTrayWatch(TTrayHost::XEmbed);
         program = std::make_unique<TProgram>(options);
         Main().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));

@@ -1,8 +1,10 @@
 #include "HitSound.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "AppInfo.h"
 #include "EmbeddedResource.h"
@@ -11,11 +13,22 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 const char kSoundResource[] = ":/HIT.wav";
+// What the server may still hold of a clip after it has been written, on
+// top of the clip's own length.
+constexpr std::chrono::milliseconds kServerLatency(100);
 
 TWaveClip LoadClip() {
     QByteArray copy;
     return ParseWaveClip(EmbeddedBytes(QString::fromLatin1(kSoundResource), copy));
+}
+
+Clock::duration PlayingTime(const TWaveClip& clip) {
+    const int64_t bytesPerSecond = int64_t(clip.SampleRate) * clip.Channels * (clip.BitsPerSample / 8);
+    if (bytesPerSecond <= 0) return Clock::duration::zero();
+    return std::chrono::milliseconds(1000 * clip.Samples.size() / bytesPerSecond) + kServerLatency;
 }
 
 }  // namespace
@@ -26,24 +39,50 @@ struct THitSound::Player {
     TWaveClip clip = LoadClip();
     std::mutex lock;
     std::condition_variable changed;
+    // Wishes of the game's thread, read and cleared by the sound's thread.
+    bool gameRunning = false;
     bool restartWanted = false;
     bool stopping = false;
-
-    // Waits for a restart or the end; false at the end.
-    bool NextRestart() {
-        std::unique_lock<std::mutex> held(lock);
-        changed.wait(held, [this] { return restartWanted || stopping; });
-        restartWanted = false;
-        return !stopping;
-    }
+    // The sound's thread alone.
+    std::unique_ptr<TPulseStream> stream;
+    bool streamWanted = false;
+    Clock::time_point playedOut;
 
     void Run() {
-        std::unique_ptr<TPulseStream> stream = TPulseStream::Open(appinfo::kApplicationTitle, clip);
-        while (NextRestart()) {
-            // A server that went away is connected to again at the next hit.
-            if (!stream) stream = TPulseStream::Open(appinfo::kApplicationTitle, clip);
-            if (stream && !stream->Restart(clip)) stream.reset();
+        TPulseStream::LoadLibrary();
+        for (;;) {
+            std::unique_lock<std::mutex> held(lock);
+            changed.wait(held, [this] {
+                return stopping || restartWanted || gameRunning != streamWanted || (stream && !gameRunning);
+            });
+            if (stopping) return;
+            const bool restart = std::exchange(restartWanted, false);
+            streamWanted = gameRunning;
+            if (!restart && !streamWanted && stream) {
+                // The last hit plays to its end; a game that starts again
+                // meanwhile keeps the stream.
+                if (changed.wait_until(held, playedOut, [this] { return stopping || restartWanted || gameRunning; }))
+                    continue;
+            }
+            held.unlock();
+            Serve(restart);
         }
+    }
+
+    // Opens, restarts or closes the stream as the game's wishes say; a clip
+    // restarted after the game stopped is closed once it has played.
+    void Serve(bool restart) {
+        if (!streamWanted && !restart) {
+            stream.reset();
+            return;
+        }
+        // A server that went away is connected to again at the next hit.
+        if (!stream) stream = TPulseStream::Open(appinfo::kApplicationTitle, clip);
+        if (!restart || !stream) return;
+        if (stream->Restart(clip))
+            playedOut = Clock::now() + PlayingTime(clip);
+        else
+            stream.reset();
     }
 };
 
@@ -64,6 +103,15 @@ void THitSound::Prepare() {
     if (player_) return;
     player_ = std::make_shared<Player>();
     std::thread([player = player_] { player->Run(); }).detach();
+}
+
+void THitSound::SetGameRunning(bool running) {
+    Prepare();
+    {
+        std::lock_guard<std::mutex> held(player_->lock);
+        player_->gameRunning = running;
+    }
+    player_->changed.notify_one();
 }
 
 void THitSound::Play() {

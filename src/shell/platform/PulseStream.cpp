@@ -57,13 +57,15 @@ const TPulseStream::Api* LoadApi() {
 
 }  // namespace
 
+bool TPulseStream::LoadLibrary() { return LoadApi() != nullptr; }
+
 std::unique_ptr<TPulseStream> TPulseStream::Open(const char* application, const TWaveClip& clip) {
     const Api* api = LoadApi();
     if (!api || !clip.IsValid()) return nullptr;
     const pa_sample_spec spec{clip.BitsPerSample == 8 ? kUnsigned8 : kSigned16Le, clip.SampleRate,
                               static_cast<uint8_t>(clip.Channels)};
-    // Playback starts once a whole clip is in, and pauses again when it has
-    // played, so an idle stream keeps the sound device free.
+    // Playback starts once a whole clip is in. A stream that has played out
+    // still holds the sink awake; it is closed while no game runs.
     const auto clipBytes = static_cast<uint32_t>(clip.Samples.size());
     const pa_buffer_attr buffer{kServerDefault, clipBytes, clipBytes, kServerDefault, kServerDefault};
     int error = 0;

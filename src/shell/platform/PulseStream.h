@@ -10,6 +10,9 @@
 
 class TPulseStream {
 public:
+    // Loads the library unless it is loaded; false without it. Opening a
+    // stream later then costs only the connection.
+    static bool LoadLibrary();
     // Connects a stream for clips of `clip`'s format that starts to play as
     // soon as the whole clip is written; null without the library or a
     // server.

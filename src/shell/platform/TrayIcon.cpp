@@ -7,12 +7,6 @@
 #include "EmbeddedResource.h"
 #include "IconDecoder.h"
 
-namespace {
-
-constexpr int kTrayWaitMs = 1000;
-
-}  // namespace
-
 int TrayCodeFor(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::DoubleClick: return kTrayLeftDoubleClick;
@@ -36,27 +30,25 @@ QIcon IconOfSize(const QString& file, QSize size) {
     return QIcon(file);
 }
 
-TTrayIcon::TTrayIcon(QObject* parent) : QObject(parent), probe_(CurrentTrayHost) {
-    wait_.setInterval(kTrayWaitMs);
-    connect(&wait_, &QTimer::timeout, this, [this] {
-        if (TryAdd()) emit Added();
-    });
-}
+TTrayIcon::TTrayIcon(QObject* parent) : QObject(parent) {}
 
 TTrayIcon::~TTrayIcon() { Remove(); }
+
+void TTrayIcon::SetWatch(std::unique_ptr<TTrayWatch> watch) { watch_ = std::move(watch); }
 
 void TTrayIcon::Add(const QIcon& icon, const QString& tip, QMenu* hostMenu) {
     if (icon_) return;
     picture_ = icon;
     tip_ = tip;
     hostMenu_ = hostMenu;
-    if (!TryAdd()) wait_.start();
+    if (!watch_) watch_ = std::make_unique<TDesktopTrayWatch>();
+    connect(watch_.get(), &TTrayWatch::Found, this, &TTrayIcon::AddTo, Qt::SingleShotConnection);
+    watch_->Start();
 }
 
-bool TTrayIcon::TryAdd() {
-    const TTrayHost host = probe_ ? probe_() : TTrayHost::None;
-    if (host == TTrayHost::None) return false;
-    wait_.stop();
+void TTrayIcon::AddTo(TTrayHost host) {
+    // The watch has said all it will; it goes once its signal has returned.
+    watch_.release()->deleteLater();
     host_ = host;
     icon_ = new QSystemTrayIcon(picture_, this);
     icon_->setObjectName(QStringLiteral("TrayIcon"));
@@ -68,11 +60,11 @@ bool TTrayIcon::TryAdd() {
                 if (code != kTrayIgnored) emit WMTrayIcon(code);
             });
     icon_->show();
-    return true;
+    emit Added();
 }
 
 void TTrayIcon::Remove() {
-    wait_.stop();
+    watch_.reset();
     if (!icon_) return;
     icon_->hide();
     delete icon_;

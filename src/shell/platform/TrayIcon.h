@@ -3,8 +3,8 @@
 //
 // The icon goes into a tray only when the desktop has one: Qt fixes its tray
 // backend when the first icon is made, so making it early would tie the
-// program to no tray. Until a tray appears the desktop is asked again every
-// second.
+// program to no tray. Until a tray appears a watch waits for the desktop to
+// announce one.
 //
 // An XEmbed tray gets no menu: its right press comes as the Context code and
 // the playfield opens its own menu at the pointer. A StatusNotifierItem host
@@ -17,8 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
-#include <QTimer>
-#include <functional>
+#include <memory>
 
 #include "TrayHost.h"
 
@@ -36,17 +35,15 @@ int TrayCodeFor(QSystemTrayIcon::ActivationReason reason);
 // standard icon size picks it; the whole file when it has no such image.
 QIcon IconOfSize(const QString& file, QSize size);
 
-using TTrayHostProbe = std::function<TTrayHost()>;
-
 class TTrayIcon : public QObject {
     Q_OBJECT
 public:
     explicit TTrayIcon(QObject* parent = nullptr);
     ~TTrayIcon() override;
-    // How the desktop is asked for its tray (CurrentTrayHost unless a test
-    // says otherwise).
-    void SetHostProbe(TTrayHostProbe probe) { probe_ = std::move(probe); }
-    // NIM_ADD: now when the desktop has a tray, otherwise once one appears.
+    // What tells of the desktop's tray (a TDesktopTrayWatch unless a test
+    // gives another); set before Add.
+    void SetWatch(std::unique_ptr<TTrayWatch> watch);
+    // NIM_ADD: as soon as the watch finds a tray, perhaps from within.
     void Add(const QIcon& icon, const QString& tip, QMenu* hostMenu = nullptr);
     void Remove();  // NIM_DELETE; also stops waiting for a tray
     // The icon is in a tray.
@@ -57,14 +54,13 @@ public:
 signals:
     // The callback message: the code of the mouse event over the icon.
     void WMTrayIcon(int code);
-    // A tray appeared after Add and the icon is in it now.
+    // The watch found a tray and the icon is in it now.
     void Added();
 
 private:
-    bool TryAdd();
+    void AddTo(TTrayHost host);
 
-    TTrayHostProbe probe_;
-    QTimer wait_;
+    std::unique_ptr<TTrayWatch> watch_;
     QIcon picture_;
     QString tip_;
     QPointer<QMenu> hostMenu_;

@@ -18,15 +18,19 @@ int ScreenNumber() {
 
 }  // namespace
 
-bool X11SelectionOwned(const char* prefix) {
-    xcb_connection_t* connection = QtX11Connection();
-    if (!connection) return false;
-    const QByteArray name = QByteArray(prefix) + QByteArray::number(ScreenNumber());
-    const xcb_atom_t selection = InternAtoms(connection, {name.constData()}).front();
+QByteArray ManagerSelectionName(const char* prefix) { return QByteArray(prefix) + QByteArray::number(ScreenNumber()); }
+
+bool SelectionOwned(xcb_connection_t* connection, xcb_atom_t selection) {
     if (selection == XCB_ATOM_NONE) return false;
     xcb_get_selection_owner_reply_t* owner =
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
     const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
     free(owner);
     return owned;
+}
+
+bool X11SelectionOwned(const char* prefix) {
+    xcb_connection_t* connection = QtX11Connection();
+    if (!connection) return false;
+    return SelectionOwned(connection, InternAtoms(connection, {ManagerSelectionName(prefix).constData()}).front());
 }

@@ -15,6 +15,7 @@
 #include "ClosePicture.h"
 #include "DialogTestSupport.h"
 #include "MnemonicLabel.h"
+#include "FakeTrayWatch.h"
 #include "Program.h"
 #include "TAboutBox.h"
 #include "TCtrlForm.h"
@@ -46,7 +47,7 @@ struct Fixture {
     std::unique_ptr<TProgram> program;
 
     // A desktop with a tray unless `tray` says otherwise.
-    explicit Fixture(const QByteArray& scoreFile = {}, TTrayHostProbe tray = [] { return TTrayHost::XEmbed; }) {
+    explicit Fixture(const QByteArray& scoreFile = {}, TTrayWatchFactory tray = FakeTrayWatch(TTrayHost::XEmbed)) {
         const QString path = dir.filePath("rat.ini");
         if (!scoreFile.isEmpty()) {
             QFile file(path);
@@ -55,7 +56,7 @@ struct Fixture {
         }
         TMainFormOptions options;
         options.ScoreFilePath = path.toStdString();
-        options.TrayHost = std::move(tray);
+        options.TrayWatch = std::move(tray);
         program = std::make_unique<TProgram>(options);
         main().show();
         // The tray icon is added once the event loop runs, as it is at a start.
@@ -366,7 +367,7 @@ void MainFormCommandsTest::menuStillWorksOverAModalWindowAndLeaderboardsNeverNes
     QVERIFY(!board.IsShowing());
 }
 
-const TTrayHostProbe kNoTray = [] { return TTrayHost::None; };
+const TTrayWatchFactory kNoTray = FakeTrayWatch(TTrayHost::None);
 
 void MainFormCommandsTest::withoutATrayHidingMinimisesAndRestoringShowsBoth_data() {
     QTest::addColumn<bool>("byMinimisePicture");
@@ -406,11 +407,11 @@ void MainFormCommandsTest::withoutATrayHidingMinimisesAndRestoringShowsBoth() {
 }
 
 void MainFormCommandsTest::aTrayAppearingLaterMakesHideHideAgain() {
-    TTrayHost host = TTrayHost::None;
-    Fixture f({}, [&host] { return host; });
+    TFakeTrayWatch* watch = nullptr;
+    Fixture f({}, FakeTrayWatch(TTrayHost::None, &watch));
     QVERIFY(!f.main().TrayIcon.IsAdded());
-    host = TTrayHost::XEmbed;
-    QTRY_VERIFY_WITH_TIMEOUT(f.main().TrayIcon.IsAdded(), 5000);
+    watch->Appear(TTrayHost::XEmbed);
+    QVERIFY(f.main().TrayIcon.IsAdded());
     f.Choose(f.menu().cmHide);
     QVERIFY(!f.main().isVisible());
     QVERIFY(!f.main().isMinimized());
@@ -425,7 +426,7 @@ void MainFormCommandsTest::aSecondStartBringsBothWindowsForwardLikeShow_data() {
 
 void MainFormCommandsTest::aSecondStartBringsBothWindowsForwardLikeShow() {
     QFETCH(bool, tray);
-    Fixture f({}, tray ? TTrayHostProbe([] { return TTrayHost::XEmbed; }) : kNoTray);
+    Fixture f({}, tray ? FakeTrayWatch(TTrayHost::XEmbed) : kNoTray);
     f.Reach(State::Running);
     f.Choose(f.menu().cmHide);
     QCOMPARE(StateOf(f.game()), State::Paused);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "TRatMenu.h"
+#include "FakeTrayWatch.h"
 #include "TrayIcon.h"
 
 class RatMenuTrayTest : public QObject {
@@ -186,7 +187,7 @@ void RatMenuTrayTest::trayCodesComeOnlyFromDoubleClickAndRightPress() {
 
 void RatMenuTrayTest::trayIconSendsItsCodes() {
     TTrayIcon tray;
-    tray.SetHostProbe([] { return TTrayHost::XEmbed; });
+    tray.SetWatch(std::make_unique<TFakeTrayWatch>(TTrayHost::XEmbed));
     QSignalSpy codes(&tray, &TTrayIcon::WMTrayIcon);
     QPixmap picture(16, 16);
     picture.fill(Qt::yellow);
@@ -217,21 +218,22 @@ void RatMenuTrayTest::trayWaitsForATrayAndExportsTheMenuOnlyToAHost_data() {
 
 void RatMenuTrayTest::trayWaitsForATrayAndExportsTheMenuOnlyToAHost() {
     QFETCH(int, host);
-    TTrayHost now = TTrayHost::None;
     TTrayIcon tray;
-    tray.SetHostProbe([&now] { return now; });
+    auto watch = std::make_unique<TFakeTrayWatch>(TTrayHost::None);
+    TFakeTrayWatch* desktop = watch.get();
+    tray.SetWatch(std::move(watch));
     QSignalSpy added(&tray, &TTrayIcon::Added);
     QMenu hostMenu;
     tray.Add(QIcon(QPixmap(32, 32)), "敲洞乐", &hostMenu);
     QVERIFY(!tray.IsAdded());
     QVERIFY(!tray.findChild<QSystemTrayIcon*>());
-    now = TTrayHost(host);
-    QTRY_VERIFY_WITH_TIMEOUT(tray.IsAdded(), 5000);
+    desktop->Appear(TTrayHost(host));
+    QVERIFY(tray.IsAdded());
     QCOMPARE(added.size(), 1);
     QCOMPARE(int(tray.Host()), host);
     auto* icon = tray.findChild<QSystemTrayIcon*>();
     QVERIFY(icon);
-    QCOMPARE(icon->contextMenu(), now == TTrayHost::StatusNotifier ? &hostMenu : nullptr);
+    QCOMPARE(icon->contextMenu(), TTrayHost(host) == TTrayHost::StatusNotifier ? &hostMenu : nullptr);
     tray.Remove();
     QCOMPARE(int(tray.Host()), int(TTrayHost::None));
 }
