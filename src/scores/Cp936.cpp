@@ -83,6 +83,28 @@ std::string Cp936FromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::size_t Cp936LengthOfFirst(std::string_view utf8, std::size_t& consumed) {
+    consumed = utf8.empty() ? 0 : Utf8SequenceLength(utf8);
+    if (consumed <= 1) {
+        consumed = utf8.empty() ? 0 : 1;
+        return consumed;
+    }
+    const std::string bytes = Cp936FromUtf8(utf8.substr(0, consumed));
+    return bytes == "?" ? 0 : bytes.size();
+}
+
+std::string_view CutUtf8ToWidth(std::string_view utf8, std::size_t width) {
+    std::size_t used = 0, end = 0;
+    while (end < utf8.size()) {
+        std::size_t consumed = 0;
+        std::size_t length = Cp936LengthOfFirst(utf8.substr(end), consumed);
+        used += length == 0 ? kMissingCharacterWidth : length;
+        if (used > width) break;
+        end += consumed;
+    }
+    return utf8.substr(0, end);
+}
+
 std::string Utf8FromCp936(std::string_view bytes) {
     if (IsAscii(bytes)) return std::string(bytes);
     Converter converter("UTF-8", "CP936");

@@ -71,10 +71,11 @@ void NameDialogTest::answerIsTheTypedNameOrTheDefault_data() {
     QTest::newRow("Cancel") << "Bob" << "cancel" << defaultName;
     QTest::newRow("Escape") << "Bob" << "escape" << defaultName;
     QTest::newRow("closed") << "Bob" << "close" << defaultName;
-    // The cut to eight bytes belongs to the table, not to the dialog.
-    QTest::newRow("Chinese, uncut") << "张三李四王五" << "ok"
-                                    << QByteArray("\xD5\xC5\xC8\xFD\xC0\xEE\xCB\xC4\xCD\xF5\xCE\xE5");
-    QTest::newRow("no code page form") << "Jo😀한" << "ok" << QByteArray("Jo??");
+    // The field holds what the code page 936 file can: 8 bytes, whole
+    // characters of that code page.
+    QTest::newRow("Chinese, cut in the field") << "张三李四王五" << "ok"
+                                               << QByteArray("\xD5\xC5\xC8\xFD\xC0\xEE\xCB\xC4");
+    QTest::newRow("no code page form") << "Jo😀한" << "ok" << QByteArray("Jo");
 }
 
 void NameDialogTest::answerIsTheTypedNameOrTheDefault() {
@@ -100,7 +101,7 @@ void NameDialogTest::answerIsTheTypedNameOrTheDefault() {
         else
             dialog->close();
     });
-    const std::string name = AskRecordName(nullptr);
+    const std::string name = AskRecordName(nullptr).Str();
     QCOMPARE(QByteArray::fromStdString(name), answer);
 }
 
