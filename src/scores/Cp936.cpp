@@ -44,8 +44,8 @@ private:
     iconv_t cd_;
 };
 
-// Length of the well-formed UTF-8 sequence at the start of text, or 0 when
-// the first byte starts none.
+// Length of the well-formed UTF-8 sequence (or surrogate form) at the start
+// of text, or 0 when the first byte starts none.
 std::size_t Utf8SequenceLength(std::string_view text) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char first = byte(0);
@@ -54,7 +54,9 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     if (length == 0 || length > text.size()) return 0;
     for (std::size_t i = 1; i < length; ++i)
         if ((byte(i) & 0xC0) != 0x80) return 0;
-    if (length == 3 && ((first == 0xE0 && byte(1) < 0xA0) || (first == 0xED && byte(1) >= 0xA0))) return 0;
+    // A surrogate's three-byte form (a lone surrogate of a UTF-16 file) is
+    // one character too, so that no cut falls inside it.
+    if (length == 3 && first == 0xE0 && byte(1) < 0xA0) return 0;
     if (length == 4 && ((first == 0xF0 && byte(1) < 0x90) || (first == 0xF4 && byte(1) >= 0x90))) return 0;
     return length;
 }

@@ -26,8 +26,9 @@ constexpr std::size_t Cp936CharLength(std::string_view text, std::size_t pos) {
     return 1;
 }
 
-// UTF-8 to code page 936. A character that code page 936 cannot hold, and a
-// byte that is no part of a valid UTF-8 sequence, each become '?'.
+// UTF-8 to code page 936. A character that code page 936 cannot hold (a
+// surrogate's three-byte form included), and a byte that is no part of a
+// valid UTF-8 sequence, each become '?'.
 std::string Cp936FromUtf8(std::string_view utf8);
 
 // The code page 936 length of the character that starts utf8: 1 or 2, or 0
