@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -105,6 +107,36 @@ TEST(LocalSocket, SilentClientsAreDroppedAndCannotShutOutASecondStart) {
     for (int fd : idle) close(fd);
     EXPECT_TRUE(SendLocalMessage(path, "forward\n", 1000));
     EXPECT_TRUE(WaitFor([&] { return heard == 1; }));
+}
+
+// With every descriptor in use, a waiting connection cannot be accepted:
+// the game rests a moment instead of trying again at once, and serves the
+// client once a descriptor is free.
+TEST(LocalSocket, WithNoDescriptorLeftTheGameRestsInsteadOfSpinning) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("game.sock");
+    int heard = 0;
+    TLocalListener listener([&](const QByteArray&) { ++heard; });
+    ASSERT_TRUE(listener.Listen(path));
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int lowestFree = dup(0);
+    close(lowestFree);
+    rlimit old{};
+    getrlimit(RLIMIT_NOFILE, &old);
+    rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    sockaddr_un address = AddressOf(path);
+    const bool connected = ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const clock_t cpuBefore = clock();
+    QTest::qWait(500);
+    const double cpu = double(clock() - cpuBefore) / CLOCKS_PER_SEC;
+    setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_TRUE(connected);
+    EXPECT_LT(cpu, 0.25) << "accept was tried again and again";
+    ASSERT_EQ(send(client, "forward\n", 8, MSG_NOSIGNAL), 8);
+    EXPECT_TRUE(WaitFor([&] { return heard == 1; }, 3000));
+    close(client);
 }
 
 TEST(LocalSocket, AHandlerThatRunsTheEventLoopGetsEachLineOnce) {
