@@ -19,6 +19,15 @@ constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
+// A directory to work in by descriptor; one that may be searched but not
+// listed is opened as a path only (its leftovers then stay, and its sync is
+// skipped).
+int OpenDirectory(int at, const std::string& path) {
+    int fd = openat(at, path.c_str(), kDirFlags);
+    if (fd < 0 && errno == EACCES) fd = openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+}
+
 std::string DirectoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -89,7 +98,7 @@ FileAtPath::~FileAtPath() {
 
 // Walks the links one by one, each from the directory that holds it.
 bool FileAtPath::Resolve(const std::string& path) {
-    dir_ = open(DirectoryOf(path).c_str(), kDirFlags);
+    dir_ = OpenDirectory(AT_FDCWD, DirectoryOf(path));
     name_ = NameOf(path);
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat st;
@@ -108,8 +117,7 @@ bool FileAtPath::Resolve(const std::string& path) {
             error_ = errno;
             return false;
         }
-        const int next = link.front() == '/' ? open(DirectoryOf(link).c_str(), kDirFlags)
-                                             : openat(dir_, DirectoryOf(link).c_str(), kDirFlags);
+        const int next = OpenDirectory(link.front() == '/' ? AT_FDCWD : dir_, DirectoryOf(link));
         const int openError = errno;
         close(dir_);
         dir_ = next;

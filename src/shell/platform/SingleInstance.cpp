@@ -93,8 +93,7 @@ QByteArray RuntimeDirectory() {
     return OwnRuntimeDirectory();
 }
 
-QString RuntimeFile(const QString& key, const char* suffix) {
-    const QByteArray dir = RuntimeDirectory();
+QString RuntimeFile(const QByteArray& dir, const QString& key, const char* suffix) {
     if (dir.isEmpty()) return {};
     return QFile::decodeName(dir + "/burrowbop-") + key + QString::fromLatin1(suffix);
 }
@@ -109,13 +108,14 @@ QString ScoreFileKey(const QString& scoreFile) {
 }
 
 QString SingleInstanceFile(const QString& scoreFile, const char* suffix) {
-    return RuntimeFile(ScoreFileKey(scoreFile), suffix);
+    return RuntimeFile(RuntimeDirectory(), ScoreFileKey(scoreFile), suffix);
 }
 
 TSingleInstance::TSingleInstance(const QString& scoreFile, QObject* parent) : QObject(parent) {
     const QString key = ScoreFileKey(scoreFile);
-    lockPath_ = RuntimeFile(key, ".lock");
-    socketPath_ = RuntimeFile(key, ".sock");
+    const QByteArray dir = RuntimeDirectory();
+    lockPath_ = RuntimeFile(dir, key, ".lock");
+    socketPath_ = RuntimeFile(dir, key, ".sock");
 }
 
 TSingleInstance::~TSingleInstance() {
