@@ -44,8 +44,8 @@ private:
     iconv_t cd_;
 };
 
-// Length of the well-formed UTF-8 sequence at the start of text, or 0 when
-// the first byte starts none.
+// Length of the well-formed UTF-8 sequence (or surrogate form) at the start
+// of text, or 0 when the first byte starts none.
 std::size_t Utf8SequenceLength(std::string_view text) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char first = byte(0);
@@ -54,7 +54,9 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     if (length == 0 || length > text.size()) return 0;
     for (std::size_t i = 1; i < length; ++i)
         if ((byte(i) & 0xC0) != 0x80) return 0;
-    if (length == 3 && ((first == 0xE0 && byte(1) < 0xA0) || (first == 0xED && byte(1) >= 0xA0))) return 0;
+    // A surrogate's three-byte form (a lone surrogate of a UTF-16 file) is
+    // one character too, so that no cut falls inside it.
+    if (length == 3 && first == 0xE0 && byte(1) < 0xA0) return 0;
     if (length == 4 && ((first == 0xF0 && byte(1) < 0x90) || (first == 0xF4 && byte(1) >= 0x90))) return 0;
     return length;
 }
@@ -81,6 +83,28 @@ std::string Cp936FromUtf8(std::string_view utf8) {
         utf8.remove_prefix(skip == 0 ? 1 : skip);
     }
     return out;
+}
+
+std::size_t Cp936LengthOfFirst(std::string_view utf8, std::size_t& consumed) {
+    consumed = utf8.empty() ? 0 : Utf8SequenceLength(utf8);
+    if (consumed <= 1) {
+        consumed = utf8.empty() ? 0 : 1;
+        return consumed;
+    }
+    const std::string bytes = Cp936FromUtf8(utf8.substr(0, consumed));
+    return bytes == "?" ? 0 : bytes.size();
+}
+
+std::string_view CutUtf8ToWidth(std::string_view utf8, std::size_t width) {
+    std::size_t used = 0, end = 0;
+    while (end < utf8.size()) {
+        std::size_t consumed = 0;
+        std::size_t length = Cp936LengthOfFirst(utf8.substr(end), consumed);
+        used += length == 0 ? kMissingCharacterWidth : length;
+        if (used > width) break;
+        end += consumed;
+    }
+    return utf8.substr(0, end);
 }
 
 std::string Utf8FromCp936(std::string_view bytes) {

@@ -26,9 +26,24 @@ constexpr std::size_t Cp936CharLength(std::string_view text, std::size_t pos) {
     return 1;
 }
 
-// UTF-8 to code page 936. A character that code page 936 cannot hold, and a
-// byte that is no part of a valid UTF-8 sequence, each become '?'.
+// UTF-8 to code page 936. A character that code page 936 cannot hold (a
+// surrogate's three-byte form included), and a byte that is no part of a
+// valid UTF-8 sequence, each become '?'.
 std::string Cp936FromUtf8(std::string_view utf8);
+
+// The code page 936 length of the character that starts utf8: 1 or 2, or 0
+// when code page 936 lacks it. A byte that starts no valid UTF-8 sequence is
+// a character of its own, of length 1 (it becomes '?'). Sets consumed to the
+// character's length in UTF-8.
+std::size_t Cp936LengthOfFirst(std::string_view utf8, std::size_t& consumed);
+
+// The width of a character in a name or another field: its code page 936
+// length, or 2 for one that code page lacks.
+constexpr std::size_t kMissingCharacterWidth = 2;
+
+// The longest run of whole characters at the start of utf8 whose widths add
+// up to at most width.
+std::string_view CutUtf8ToWidth(std::string_view utf8, std::size_t width);
 
 // Code page 936 to UTF-8. An invalid or unassigned sequence, and a lone lead
 // byte (a field cut inside a character), each become U+FFFD. Any input gives

@@ -1,6 +1,7 @@
 #include "HighScoreTable.h"
 
 #include <limits>
+#include <optional>
 
 namespace burrowbop {
 namespace {
@@ -59,14 +60,34 @@ int32_t StrToInt(std::string_view text) {
 
 HighScoreTable::HighScoreTable() { HighScores.fill(PlaceholderEntry()); }
 
+namespace {
+
+// A value of a file in UTF-8 or UTF-16 is cut in whole characters and keeps
+// what code page 936 lacks; one of a code page 936 file is cut in bytes.
+template <std::size_t N>
+void LoadField(ScoreFile& file, const std::string& section, std::string_view key, std::string_view placeholder,
+               ShortString<N>& field) {
+    if (std::optional<std::string> text = file.ReadUnicode(section, key))
+        field.AssignUtf8(*text);
+    else
+        field.Assign(file.ReadString(section, key, placeholder));
+}
+
+template <std::size_t N>
+void SaveField(ScoreFile& file, const std::string& section, std::string_view key, const ShortString<N>& field) {
+    file.WriteString(section, key, field.View(), field.Unicode());
+}
+
+}  // namespace
+
 void HighScoreTable::LoadHighScores(ScoreFile& file) {
     HighScores.fill(PlaceholderEntry());
     for (int32_t i = 0; i < kPlaces; ++i) {
         std::string section = std::to_string(i);
         THighScoreEntry& entry = HighScores[static_cast<std::size_t>(i)];
-        entry.Name.Assign(file.ReadString(section, kNameKey, kPlaceholderName));
-        entry.Date.Assign(file.ReadString(section, kDateKey, kPlaceholderDate));
-        entry.Score.Assign(file.ReadString(section, kScoreKey, kPlaceholderScore));
+        LoadField(file, section, kNameKey, kPlaceholderName, entry.Name);
+        LoadField(file, section, kDateKey, kPlaceholderDate, entry.Date);
+        LoadField(file, section, kScoreKey, kPlaceholderScore, entry.Score);
     }
 }
 
@@ -74,9 +95,9 @@ void HighScoreTable::SaveHighScores(ScoreFile& file) {
     for (int32_t i = 0; i < kPlaces; ++i) {
         std::string section = std::to_string(i);
         const THighScoreEntry& entry = HighScores[static_cast<std::size_t>(i)];
-        file.WriteString(section, kNameKey, entry.Name.View());
-        file.WriteString(section, kDateKey, entry.Date.View());
-        file.WriteString(section, kScoreKey, entry.Score.View());
+        SaveField(file, section, kNameKey, entry.Name);
+        SaveField(file, section, kDateKey, entry.Date);
+        SaveField(file, section, kScoreKey, entry.Score);
     }
     file.Flush();
 }
@@ -94,6 +115,10 @@ bool HighScoreTable::IsNewRecord(int32_t hitCount) {
 }
 
 void HighScoreTable::EnterNewRecord(std::string_view name, std::string_view date, int32_t hitCount) {
+    EnterNewRecord(ShortString<8>(name), date, hitCount);
+}
+
+void HighScoreTable::EnterNewRecord(const ShortString<8>& name, std::string_view date, int32_t hitCount) {
     if (NewRecordIndex < 0 || NewRecordIndex >= kPlaces) return;
     for (int32_t i = kPlaces - 1; i > NewRecordIndex; --i)
         HighScores[static_cast<std::size_t>(i)] = HighScores[static_cast<std::size_t>(i - 1)];

@@ -26,7 +26,10 @@ public:
     HighScoreTable();  // ten placeholders
 
     // Placeholders first, then the thirty reads: section "0" Name, Date,
-    // Score, then section "1", and so on. Every value is cut to its field.
+    // Score, then section "1", and so on. Every value is cut to its field: in
+    // bytes for a code page 936 file, in whole characters for a file in UTF-8
+    // or UTF-16, whose values keep the characters code page 936 lacks (also
+    // when the entry moves down).
     void LoadHighScores(ScoreFile& file);
 
     // The thirty writes in the same order, then the flush. Throws ScoreError
@@ -43,6 +46,9 @@ public:
     // cut to their fields like the score's decimal text. Does nothing when
     // NewRecordIndex is no place of the table.
     void EnterNewRecord(std::string_view name, std::string_view date, int32_t hitCount);
+    // The same with a name already in its field, for one typed for a file in
+    // UTF-8 or UTF-16 (ShortString::AssignUtf8).
+    void EnterNewRecord(const ShortString<8>& name, std::string_view date, int32_t hitCount);
 
     THighScores HighScores;
     int32_t NewRecordIndex = 0;

@@ -13,9 +13,11 @@
 // the file as it is at that moment, applies only the writes made since the
 // last flush, and replaces it in one go: to a temporary file in the same
 // directory, synced, then renamed over the file (over the target of a
-// symbolic link, which stays a link), keeping the file's permissions. So a
-// save never leaves a half-written file, and whatever another program or the
-// player put into the file meanwhile stays, except for the keys written here.
+// symbolic link, which stays a link), keeping the file's permissions
+// (AtomicFile.h: only the file read is replaced, and links are followed as
+// the kernel's protected_symlinks rule allows). So a save never leaves a
+// half-written file, and whatever another program or the player put into the
+// file meanwhile stays, except for the keys written here.
 // Two copies of the game sharing the file each write their own thirty keys;
 // the one that flushes last decides those.
 //
@@ -26,6 +28,7 @@
 // permission is not replaced either, even for root.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +51,19 @@ public:
     // section or the key is missing.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue);
 
-    // Remembers the write for the next Flush().
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // For a file in UTF-8 or UTF-16: the value as the file's text, in UTF-8,
+    // with the characters code page 936 lacks; nothing for a code page 936
+    // file or a missing key.
+    std::optional<std::string> ReadUnicode(std::string_view section, std::string_view key);
+
+    // The encoding of the file as last read.
+    FileEncoding Encoding();
+
+    // Remembers the write for the next Flush(). For a file in UTF-8 or
+    // UTF-16, unicode, when not empty, is written instead of value: the
+    // value's own text in UTF-8 (ShortString::Unicode()).
+    void WriteString(std::string_view section, std::string_view key, std::string_view value,
+                     std::string_view unicode = {});
 
     // Applies the writes made since the last flush to the file as it is now.
     // Throws ScoreError "Unable to write to <path>: <reason>"; the file on
@@ -61,6 +75,7 @@ public:
 private:
     struct Write {
         std::string section, key, value;  // code page 936
+        std::string unicode;              // UTF-8, or empty
     };
 
     void EnsureLoaded();

@@ -88,9 +88,9 @@ void THighScoreForm::CreateLabels() {
 void THighScoreForm::FillLabels(const burrowbop::THighScores& table) {
     for (int row = 0; row < kRows && (row + 1) * kColumns <= labels_.size(); ++row) {
         const burrowbop::THighScoreEntry& entry = table[row];
-        labels_[row * kColumns + 0]->SetCaption(QStringFromCp936Field(entry.Name.View()));
-        labels_[row * kColumns + 1]->SetCaption(QStringFromCp936Field(entry.Date.View()));
-        labels_[row * kColumns + 2]->SetCaption(QStringFromCp936Field(entry.Score.View()));
+        labels_[row * kColumns + 0]->SetCaption(QStringFromField(entry.Name));
+        labels_[row * kColumns + 1]->SetCaption(QStringFromField(entry.Date));
+        labels_[row * kColumns + 2]->SetCaption(QStringFromField(entry.Score));
     }
 }
 

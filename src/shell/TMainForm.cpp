@@ -385,13 +385,27 @@ void TMainForm::ResetBtnImages() {
 bool TMainForm::IsNewRecord() { return Table.IsNewRecord(game_.HitCount()); }
 
 void TMainForm::EnterNewRecord() {
-    const std::string name = AskRecordName(this);
-    Table.EnterNewRecord(name, TodayShortDate(), game_.HitCount());
+    const bool unicodeFile = scoreFile_.Encoding() != burrowbop::FileEncoding::Cp936;
+    Table.EnterNewRecord(AskRecordName(this, unicodeFile), TodayShortDate(), game_.HitCount());
     savedSinceChange_ = false;
     // A termination signal while the name was asked ended the program with
     // the table as it was; the record joins it now.
     if (tornDown_) return SaveOrFallBack();
+    SaveNewRecord();
+    if (tornDown_) return;
     RatMenu.cmHighscore.Click();
+}
+
+void TMainForm::SaveNewRecord() {
+    // A record is on disk as soon as it is entered, so that a crash or a
+    // kill loses nothing. A failure is shown; the table stays in memory for
+    // the saves at the end.
+    try {
+        Table.SaveHighScores(scoreFile_);
+        savedSinceChange_ = true;
+    } catch (const std::exception& error) {
+        ShowErrorBox(this, ErrorBoxText(error));
+    }
 }
 
 void TMainForm::Randomize() {

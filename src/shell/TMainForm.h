@@ -114,6 +114,8 @@ private:
 
     // The save of a close by the player: true when the window may close.
     bool SaveAtClose();
+    // Right after a new record: the same save, reported like a failed close.
+    void SaveNewRecord();
     void SaveOrFallBack();
     void TearDown();
     void ConnectHandlers();

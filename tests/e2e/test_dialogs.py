@@ -117,7 +117,10 @@ class DialogsTest(unittest.TestCase):
         self.desk.click(bx + 90 + 30, by + 270 + 12)
         self.desk.wait_no_window("^排行榜$")
         self.assertEqual(self.panel_numbers(), (0, score))
-        self.quit()
+        # The record is on disk as soon as it is entered: a kill (the
+        # out-of-memory killer, a crash, a power cut) loses nothing.
+        self.desk.program.kill()
+        self.desk.wait_exit()
         with open(os.path.join(self.desk.workdir, "rat.ini"), "rb") as f:
             text = f.read().decode("gbk")
         first = text.split("[1]")[0]

@@ -53,7 +53,8 @@ TEST(Cp936, EncodesAndMarksWhatHasNoForm) {
         {"emoji has no form", "a?b", "a😀b"},
         {"truncated utf-8", "?", "\xC3"},
         {"stray continuation byte", "?(", "\x80("},
-        {"surrogate encoded as utf-8", "???x", "\xED\xA0\x80x"},
+        // The form a lone surrogate of a UTF-16 file takes: one character.
+        {"surrogate encoded as utf-8", "?x", "\xED\xA0\x80x"},
     };
     for (const auto& c : cases) EXPECT_EQ(Cp936FromUtf8(c.utf8), c.cp936) << c.what;
 }

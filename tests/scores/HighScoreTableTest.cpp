@@ -373,7 +373,10 @@ TEST_F(MarkedFileTest, IsReadBehindTheMarkAndAnUnchangedSaveKeepsEveryByte) {
         ScoreFile file;
         table.LoadHighScores(file);
         EXPECT_EQ(table.HighScores[0], Entry("\xD5\xC5\xC8\xFD", "2025/06/07", "42")) << "[0] right behind the mark";
-        EXPECT_EQ(table.HighScores[1], Entry("\xD1\xA9?\xC8\xCB", "2025/06/08", "7")) << "a snowman has no GBK code";
+        THighScoreEntry snowman = Entry("", "2025/06/08", "7");
+        snowman.Name.AssignUtf8("雪☃人");
+        EXPECT_EQ(snowman.Name.Str(), "\xD1\xA9?\xC8\xCB") << "a snowman has no GBK code";
+        EXPECT_EQ(table.HighScores[1], snowman) << "and is kept beside it";
         table.SaveHighScores(file);
         const std::u8string expected = kMarkedFile + PlaceholderSections(2);
         EXPECT_EQ(ReadFile("rat.ini"), mark.encode(expected)) << "the snowman stays: its key was not changed";
@@ -385,7 +388,7 @@ TEST_F(MarkedFileTest, ASaveKeepsTheMarkAndEncodingAndChineseNamesComeBack) {
         u8"[0]\r\nName=李四\r\nDate=2026/12/12\r\nScore=50\r\n"
         u8"[1]\r\nName=张三\r\nDate=2025/06/07\r\nScore=42\r\n"
         u8"; 注释 ☃ 😀\r\n[其他]\r\n键=值😀\r\n"
-        u8"[2]\r\nName=雪?人\r\nDate=2025/06/08\r\nScore=7\r\n";
+        u8"[2]\r\nName=雪☃人\r\nDate=2025/06/08\r\nScore=7\r\n";
     expectedText += PlaceholderSections(3);
     for (const MarkCase& mark : kMarks) {
         SCOPED_TRACE(mark.what);
@@ -396,7 +399,8 @@ TEST_F(MarkedFileTest, ASaveKeepsTheMarkAndEncodingAndChineseNamesComeBack) {
         ASSERT_TRUE(table.IsNewRecord(50));
         table.EnterNewRecord("\xC0\xEE\xCB\xC4", "2026/12/12", 50);
         table.SaveHighScores(file);
-        EXPECT_EQ(ReadFile("rat.ini"), mark.encode(expectedText)) << "one [0], new sections at the end";
+        EXPECT_EQ(ReadFile("rat.ini"), mark.encode(expectedText))
+            << "one [0], new sections at the end, the snowman kept as it moved down";
         HighScoreTable reread;
         ScoreFile again;
         reread.LoadHighScores(again);

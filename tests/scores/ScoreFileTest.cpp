@@ -75,7 +75,7 @@ TEST_F(ScoreFileTest, SaveReplacesTheTargetOfALinkAndKeepsPermissions) {
     WriteFile("data/real.ini", "; mine\n[0]\nName=Old\n");
     chmod("data/real.ini", 0640);
     fs::create_symlink("data/real.ini", "rat.ini");
-    WriteFile("data/.real.ini.Dead01", "a killed save's copy");
+    WriteFile("data/.real.ini.burrowbop-Dead01.tmp", "a killed save's copy");
     ScoreFile file;
     file.WriteString("0", "Name", "New");
     file.Flush();
@@ -247,32 +247,58 @@ private:
 
 TEST_F(ScoreFileTest, ASaveRemovesTheTemporaryFilesOfKilledSavesOnly) {
     WriteFile("rat.ini", "[0]\r\nName=Old\r\n");
-    LockingWriter dead(".rat.ini.Dead01");
+    LockingWriter dead(".rat.ini.burrowbop-Dead01.tmp");
     ASSERT_TRUE(dead.Locked());
     dead.Kill();
-    LockingWriter live(".rat.ini.Live01");
+    LockingWriter live(".rat.ini.burrowbop-Live01.tmp");
     ASSERT_TRUE(live.Locked());
-    WriteFile(".rat.ini.a1B2c3", "");  // killed between creating and locking it
-    const std::vector<std::string> notOurs = {".other.ini.abc123", ".rat.ini.ab-123", ".rat.ini.abc12", ".rat.ini.abc1234",
-                                              ".rat.ini.bak", "rat.ini.abc123"};
+    WriteFile(".rat.ini.burrowbop-a1B2c3.tmp", "");  // killed between creating and locking it
+    // The player's own files, some of the pattern of earlier versions, and
+    // names that only look like the game's.
+    const std::vector<std::string> notOurs = {
+        ".other.ini.burrowbop-abc123.tmp", ".rat.ini.burrowbop-ab-123.tmp", ".rat.ini.burrowbop-abc12.tmp",
+        ".rat.ini.burrowbop-abc123.tmpx", ".rat.ini.burrowbop-abc123", ".rat.ini.backup", ".rat.ini.old001",
+        ".rat.ini.202612", ".rat.ini.bak", "rat.ini.burrowbop-abc123.tmp"};
     for (const std::string& name : notOurs) WriteFile(name, "x");
-    fs::create_directory(".rat.ini.Dir123");
-    fs::create_symlink("rat.ini", ".rat.ini.Lnk123");
+    fs::create_directory(".rat.ini.burrowbop-Dir123.tmp");
+    fs::create_symlink("rat.ini", ".rat.ini.burrowbop-Lnk123.tmp");
 
     ScoreFile file;
     file.WriteString("0", "Name", "New");
     file.Flush();
     std::vector<std::string> expected = notOurs;
-    expected.insert(expected.end(), {".rat.ini.Dir123", ".rat.ini.Live01", ".rat.ini.Lnk123", "rat.ini"});
+    expected.insert(expected.end(), {".rat.ini.burrowbop-Dir123.tmp", ".rat.ini.burrowbop-Live01.tmp",
+                                     ".rat.ini.burrowbop-Lnk123.tmp", "rat.ini"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(), expected);
-    EXPECT_EQ(ReadFile(".rat.ini.Live01"), "half") << "a running save's copy is left alone";
+    EXPECT_EQ(ReadFile(".rat.ini.burrowbop-Live01.tmp"), "half") << "a running save's copy is left alone";
     EXPECT_EQ(ReadFile("rat.ini"), "[0]\r\nName=New\r\n");
 
     live.Kill();
     file.WriteString("0", "Name", "Newer");
     file.Flush();
-    EXPECT_FALSE(fs::exists(".rat.ini.Live01")) << "once its writer is gone, it is a leftover";
+    EXPECT_FALSE(fs::exists(".rat.ini.burrowbop-Live01.tmp")) << "once its writer is gone, it is a leftover";
+}
+
+// Through a link the save writes in the target's directory, and removes
+// leftovers there only: never the player's files of an older pattern.
+TEST_F(ScoreFileTest, LeftoversAreRemovedOnlyWhereTheSaveWritesAndOnlyTheGamesOwn) {
+    fs::create_directories("docs");
+    fs::create_directories("game");
+    WriteFile("docs/scores.txt", "[0]\r\nName=Old\r\n");
+    fs::create_symlink("../docs/scores.txt", "game/rat.ini");
+    const std::vector<std::string> players = {".scores.txt.backup", ".scores.txt.old001", ".scores.txt.202612"};
+    for (const std::string& name : players) WriteFile("docs/" + name, "mine");
+    WriteFile("docs/.scores.txt.burrowbop-Gone01.tmp", "");
+    WriteFile("game/.rat.ini.burrowbop-Stay01.tmp", "");  // not where this save writes
+    ScoreFile file("game/rat.ini");
+    file.WriteString("0", "Name", "New");
+    file.Flush();
+    std::vector<std::string> expected = players;
+    expected.push_back("scores.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries("docs"), expected);
+    EXPECT_EQ(Entries("game"), (std::vector<std::string>{".rat.ini.burrowbop-Stay01.tmp", "rat.ini"}));
 }
 
 // Kills a process in the middle of saving a large file, again and again.

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,10 +68,14 @@ TEST_F(SingleInstanceTest, SecondStartOnTheSameFileBringsTheFirstForward) {
     EXPECT_EQ(forward.size(), 1);
 }
 
-TEST_F(SingleInstanceTest, FileIsFreeAgainWhenTheGameEnds) {
+TEST_F(SingleInstanceTest, FileIsFreeAgainWhenTheGameEndsAndItsFilesAreGone) {
     auto first = Start("a");
     ASSERT_EQ(first->Claim(), TClaim::Run);
+    const QString lock = SingleInstanceFile(ScoreFile("a"), ".lock");
+    const QString socket = SingleInstanceFile(ScoreFile("a"), ".sock");
+    EXPECT_TRUE(QFile::exists(lock) && QFile::exists(socket));
     first.reset();
+    EXPECT_FALSE(QFile::exists(lock) || QFile::exists(socket)) << "nothing left behind";
     auto next = Start("a");
     EXPECT_EQ(next->Claim(), TClaim::Run);
     EXPECT_EQ(Start("a")->Claim(), TClaim::Forwarded);
@@ -101,6 +106,69 @@ TEST_F(SingleInstanceTest, HolderThatDoesNotAnswerIsReportedAndNotBroken) {
     EXPECT_EQ(Start("a")->Claim(), TClaim::HeldElsewhere);
     close(held);
     EXPECT_EQ(Start("a")->Claim(), TClaim::Run);
+}
+
+// Directory names that are not UTF-8 are games of their own: the key is
+// made of the path's bytes.
+TEST_F(SingleInstanceTest, DirectoriesWhoseNamesAreNotUtf8HaveKeysOfTheirOwn) {
+    const QByteArray base = QFile::encodeName(games.path());
+    const QString previous = QDir::currentPath();
+    QStringList keys;
+    for (const char* name : {"/a\xff", "/a\xfe"}) {
+        const QByteArray dir = base + name;
+        ASSERT_EQ(mkdir(dir.constData(), 0700), 0);
+        ASSERT_EQ(chdir(dir.constData()), 0);
+        keys << ScoreFileKey(QStringLiteral("./rat.ini"));
+    }
+    QDir::setCurrent(previous);
+    EXPECT_NE(keys[0], keys[1]);
+}
+
+// Without a usable XDG_RUNTIME_DIR (unset, or a directory that is not the
+// player's alone): a private directory of the game's own in the player's
+// cache, never a shared place another user made first, never the current
+// directory.
+TEST_F(SingleInstanceTest, WithoutAPrivateRuntimeDirectoryTheGameMakesItsOwn) {
+    QTemporaryDir cache;
+    const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    const QString own = cache.path() + "/burrowbop/runtime/";
+    QDir planted(runtime.filePath("planted"));
+    ASSERT_TRUE(planted.mkpath("."));
+    chmod(QFile::encodeName(planted.path()).constData(), 0777);
+    for (const QByteArray& given : {QByteArray(), QFile::encodeName(planted.path())}) {
+        SCOPED_TRACE(given.constData());
+        if (given.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+        else qputenv("XDG_RUNTIME_DIR", given);
+        const QString lock = SingleInstanceFile(ScoreFile("a"), ".lock");
+        EXPECT_TRUE(lock.startsWith(own)) << lock.toStdString();
+        struct stat st;
+        ASSERT_EQ(lstat(QFile::encodeName(own).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        auto first = Start("a");
+        ASSERT_EQ(first->Claim(), TClaim::Run);
+        EXPECT_EQ(Start("a")->Claim(), TClaim::Forwarded);
+        EXPECT_TRUE(planted.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).isEmpty());
+    }
+    qputenv("XDG_CACHE_HOME", previousCache);
+}
+
+// A lock file that another user put where the game's would be is not taken
+// for a running game: the game plays and leaves that file alone.
+TEST_F(SingleInstanceTest, ALockFileOfAnotherUserIsNotUsed) {
+    if (geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
+    const QByteArray lock = QFile::encodeName(SingleInstanceFile(ScoreFile("a"), ".lock"));
+    const int theirs = open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(theirs, 0);
+    ASSERT_EQ(fchown(theirs, 4242, 4242), 0);
+    ASSERT_EQ(flock(theirs, LOCK_EX | LOCK_NB), 0);
+    auto game = Start("a");
+    EXPECT_EQ(game->Claim(), TClaim::Run);
+    game.reset();
+    struct stat st;
+    ASSERT_EQ(lstat(lock.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4242u);
+    close(theirs);
 }
 
 }  // namespace

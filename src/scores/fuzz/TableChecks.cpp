@@ -26,7 +26,7 @@ constexpr std::string_view kMarks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE"};
 // belongs to the file's last line, so only what follows must stay together.
 constexpr std::string_view kForeign = "\r\n; added meanwhile\r\n[fuzz-foreign]\r\nkept=1\r\n";
 constexpr std::size_t kForeignLineEnd = 2;
-constexpr std::string_view kLeftover = ".rat.ini.Fz0001";
+constexpr std::string_view kLeftover = ".rat.ini.burrowbop-Fz0001.tmp";
 constexpr std::string_view kDate = "2026/12/12";
 
 // BURROWBOP_FUZZ_SCRATCH when set (tools/fuzz-scorefile makes one and
@@ -70,12 +70,17 @@ void Save(HighScoreTable& table, ScoreFile& file) {
 }
 
 // A saved value reads back as itself when its key already held it, or else
-// as its stored form passed through the file's encoding and cut again.
+// as its stored form passed through the file's encoding and cut again: in
+// bytes for a code page 936 file, in whole characters for a marked one,
+// which gives back the characters code page 936 lacks.
 template <std::size_t N>
 bool ReadsBack(const ShortString<N>& saved, const ShortString<N>& reread, bool marked) {
-    std::string stored = ProfileText::StoredValue(saved.View());
-    if (marked) stored = Cp936FromUtf8(Utf8FromCp936(stored));
-    return reread == saved || reread == ShortString<N>(stored);
+    if (reread == saved) return true;
+    if (!marked) return reread == ShortString<N>(ProfileText::StoredValue(saved.View()));
+    const std::string own = saved.Unicode().empty() ? Utf8FromCp936(saved.View()) : std::string(saved.Unicode());
+    ShortString<N> expected;
+    expected.AssignUtf8(ProfileText::StoredValue(own));
+    return reread == expected;
 }
 
 bool ReadsBack(const THighScores& saved, const THighScores& reread, bool marked) {
@@ -103,7 +108,26 @@ std::optional<int> ExpectedPlace(const THighScores& table, int32_t hit, bool& fa
     return std::nullopt;
 }
 
-void CheckNewRecord(HighScoreTable& table, const TableInput& input) {
+// Characters code page 936 lacks, which a player may type for a file in
+// UTF-8 or UTF-16.
+constexpr std::string_view kForeignCharacters[] = {"\xF0\x9F\x98\x80", "\xC3\xAB", "\xF0\xA0\x80\x80", "\xE2\x98\x83"};
+
+// The name as the field gives it: code page 936 bytes for a code page 936
+// file; for a marked one, the input's text with a character the code page
+// lacks before or after it, cut in whole characters.
+ShortString<8> TypedName(const TableInput& input, bool marked) {
+    ShortString<8> name;
+    if (!marked) {
+        name.Assign(input.name);
+        return name;
+    }
+    const std::string_view foreign = kForeignCharacters[static_cast<uint32_t>(input.hitCount) % std::size(kForeignCharacters)];
+    const std::string text = Utf8FromCp936(input.name);
+    name.AssignUtf8(input.hitCount % 2 ? std::string(foreign) + text : text + std::string(foreign));
+    return name;
+}
+
+void CheckNewRecord(HighScoreTable& table, const TableInput& input, bool marked) {
     const THighScores before = table.HighScores;
     bool fails = false;
     std::optional<int> place = ExpectedPlace(before, input.hitCount, fails);
@@ -117,13 +141,15 @@ void CheckNewRecord(HighScoreTable& table, const TableInput& input) {
     }
     Check(placed == place.has_value() && (!placed || table.NewRecordIndex == *place), "a record goes to its place");
     if (!placed) return;
-    table.EnterNewRecord(input.name, kDate, input.hitCount);
+    const ShortString<8> name = TypedName(input, marked);
+    table.EnterNewRecord(name, kDate, input.hitCount);
     const std::size_t at = static_cast<std::size_t>(*place);
     THighScoreEntry entry;
-    entry.Name.Assign(input.name);
+    entry.Name = name;
     entry.Date.Assign(kDate);
     entry.Score.Assign(std::to_string(input.hitCount));
     Check(table.HighScores[at] == entry, "the record is entered cut to its fields");
+    // Moved whole, with the characters code page 936 lacks.
     for (std::size_t i = 0; i < before.size(); ++i)
         if (i != at) Check(table.HighScores[i] == before[i < at ? i : i - 1], "the records below move down one place");
 }
@@ -153,7 +179,7 @@ void CheckTableAndFile(const TableInput& input) {
     const bool addForeign = decoded.oddByte.empty();
     if (addForeign) WriteBytes(path, original + InEncodingOf(decoded.encoding, kForeign));
     if (input.leftover) WriteBytes(ScratchDir() / kLeftover, "killed halfway");
-    CheckNewRecord(table, input);
+    CheckNewRecord(table, input, marked);
     Save(table, file);
 
     const DecodedFile saved = DecodeFile(ReadBytes(path));

@@ -1,7 +1,6 @@
 #include "LocalSocket.h"
 
 #include <QFile>
-#include <QList>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -17,8 +16,8 @@ namespace {
 
 constexpr int kBacklog = 4;
 constexpr int kReadChunk = 256;
-// A client that sends more than this without a line is dropped.
-constexpr qsizetype kMaxMessageBytes = 4096;
+// How long accepting rests when the process has no descriptor left.
+constexpr int kOutOfDescriptorsRestMs = 1000;
 
 bool AddressOf(const QString& path, sockaddr_un& address) {
     const QByteArray name = QFile::encodeName(path);
@@ -36,22 +35,42 @@ bool WaitWritable(int fd, int timeoutMs) {
     return poll(&watched, 1, timeoutMs) == 1 && (watched.revents & POLLOUT);
 }
 
+// Nothing at path, or a file of this user's that may be replaced.
+bool FreeOrOurs(const char* path) {
+    struct stat st;
+    if (lstat(path, &st) != 0) return errno == ENOENT;
+    return st.st_uid == geteuid() && !S_ISDIR(st.st_mode);
+}
+
+bool IsOurSocket(const char* path) {
+    struct stat st;
+    return lstat(path, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid();
+}
+
 }  // namespace
 
 TLocalListener::TLocalListener(std::function<void(const QByteArray&)> onMessage, QObject* parent)
-    : QObject(parent), onMessage_(std::move(onMessage)) {}
+    : QObject(parent), onMessage_(std::move(onMessage)) {
+    outOfDescriptors_.setSingleShot(true);
+    outOfDescriptors_.setInterval(kOutOfDescriptorsRestMs);
+    connect(&outOfDescriptors_, &QTimer::timeout, this, &TLocalListener::UpdateAccepting);
+}
 
 TLocalListener::~TLocalListener() {
     if (listener_ < 0) return;
+    delete acceptNotifier_;
+    acceptNotifier_ = nullptr;
+    // The connections close while this object is whole.
+    qDeleteAll(findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly));
     close(listener_);
-    QFile::remove(path_);
+    if (IsOurSocket(QFile::encodeName(path_).constData())) QFile::remove(path_);
 }
 
 bool TLocalListener::Listen(const QString& path) {
     sockaddr_un address;
-    if (listener_ >= 0 || !AddressOf(path, address)) return false;
+    if (listener_ >= 0 || !AddressOf(path, address) || !FreeOrOurs(address.sun_path)) return false;
+    unlink(address.sun_path);
     const int fd = NewSocket();
-    QFile::remove(path);
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || listen(fd, kBacklog) != 0) {
         if (fd >= 0) close(fd);
@@ -59,43 +78,72 @@ bool TLocalListener::Listen(const QString& path) {
     }
     listener_ = fd;
     path_ = path;
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &TLocalListener::Accept);
+    acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(acceptNotifier_, &QSocketNotifier::activated, this, &TLocalListener::Accept);
     return true;
+}
+
+void TLocalListener::UpdateAccepting() {
+    if (acceptNotifier_) acceptNotifier_->setEnabled(clients_ < kMaxClients && !outOfDescriptors_.isActive());
 }
 
 void TLocalListener::Accept() {
     const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (client < 0) return;
+    if (client < 0) {
+        // The connection stays pending: accepting again at once would spin.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            outOfDescriptors_.start();
+            UpdateAccepting();
+        }
+        return;
+    }
+    ++clients_;
+    UpdateAccepting();
+    Serve(client);
+}
+
+void TLocalListener::Serve(int client) {
     // The notifier owns the connection: it closes with the notifier, also
     // when the listener goes first.
     auto* notifier = new QSocketNotifier(client, QSocketNotifier::Read, this);
     connect(notifier, &QObject::destroyed, [client] { close(client); });
+    connect(notifier, &QObject::destroyed, this, [this] {
+        --clients_;
+        UpdateAccepting();
+    });
+    auto drop = [notifier] {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    };
+    auto* silence = new QTimer(notifier);
+    silence->setSingleShot(true);
+    connect(silence, &QTimer::timeout, notifier, drop);
+    silence->start(kClientTimeoutMs);
     auto received = std::make_shared<QByteArray>();
-    connect(notifier, &QSocketNotifier::activated, this, [this, notifier, received, client] {
+    connect(notifier, &QSocketNotifier::activated, this, [this, received, client, drop] {
         char chunk[kReadChunk];
         const ssize_t n = read(client, chunk, sizeof chunk);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
         if (n > 0) received->append(chunk, n);
-        QList<QByteArray> lines;
-        for (qsizetype end; (end = received->indexOf('\n')) >= 0; received->remove(0, end + 1))
-            lines << received->left(end + 1);
-        // The client has closed (or failed, or sent too much): forget it.
-        if (n <= 0 || received->size() > kMaxMessageBytes) {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
-        }
-        // A handler may run the event loop, which may come back here: the
-        // connection is settled before any line is handed on.
-        for (const QByteArray& line : lines) onMessage_(line);
+        const qsizetype end = received->indexOf('\n');
+        if (n > 0 && end < 0 && received->size() < kMaxLineBytes) return;  // more of the line to come
+        // One short line and nothing after it is a message; whatever else
+        // the client does ends it. A handler may run the event loop, which
+        // may come back here: the connection is settled before.
+        drop();
+        if (end >= 0 && end + 1 == received->size() && received->size() <= kMaxLineBytes) onMessage_(*received);
     });
 }
 
 bool SendLocalMessage(const QString& path, const QByteArray& message, int timeoutMs) {
     sockaddr_un address;
-    if (!AddressOf(path, address)) return false;
+    if (!AddressOf(path, address) || !IsOurSocket(address.sun_path)) return false;
     const int fd = NewSocket();
     if (fd < 0) return false;
+    // A game whose queue of connections is full keeps connect() waiting: not
+    // longer than the timeout.
+    const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     for (qsizetype at = 0; sent && at < message.size();) {
         const ssize_t n = WaitWritable(fd, timeoutMs)

@@ -3,7 +3,10 @@
 // end saves at once, and a process exit without a close (the X connection
 // lost at logout) saves from an exit handler. The save callback decides
 // whether anything is still unsaved, so the table is written once. Neither
-// waits for the player: the program ends whatever the save's outcome.
+// waits for the player: the program ends whatever the save's outcome. Any
+// number of signals ends it once; the handler never blocks. A few descriptors
+// are held in reserve while it runs and let go for those saves, so that they
+// can open their files even when the process has used up all the others.
 #pragma once
 
 #include <QObject>
@@ -26,4 +29,5 @@ private:
 
     std::function<void()> closeProgram_;
     QSocketNotifier* notifier_ = nullptr;
+    bool ending_ = false;
 };

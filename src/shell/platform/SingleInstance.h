@@ -4,10 +4,16 @@
 // game to come forward and ends instead.
 //
 // The running game holds a lock on a file in the runtime directory named
-// after the score file's canonical path, and listens on a socket beside it.
-// The kernel lets go of the lock when the process ends however it ends, so a
-// game that died never blocks the next one. A start in another directory
-// gets another name and is a game of its own.
+// after the score file's canonical path (its bytes, whatever their
+// encoding), and listens on a socket beside it. The kernel lets go of the
+// lock when the process ends however it ends, so a game that died never
+// blocks the next one; a game that ends normally removes both files. A
+// start in another directory gets another name and is a game of its own.
+//
+// The runtime directory is $XDG_RUNTIME_DIR when that is a directory of the
+// player's that nobody else may enter; otherwise one of the game's own,
+// made private under the player's cache directory. A lock or socket file
+// that another user owns is never used.
 #pragma once
 
 #include <QObject>
@@ -25,7 +31,7 @@ enum class TClaim {
 QString ScoreFileKey(const QString& scoreFile);
 
 // The runtime directory's file of a score file's game: `suffix` ".lock" or
-// ".sock".
+// ".sock"; empty when there is no private runtime directory.
 QString SingleInstanceFile(const QString& scoreFile, const char* suffix);
 
 class TSingleInstance : public QObject {
@@ -48,5 +54,6 @@ private:
     QString lockPath_;
     QString socketPath_;
     int lock_ = -1;
+    bool locked_ = false;
     TLocalListener* listener_ = nullptr;
 };

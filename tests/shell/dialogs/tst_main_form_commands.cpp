@@ -334,6 +334,10 @@ void MainFormCommandsTest::newRecordGoesBelowEqualScoresWithItsNameCut() {
                                  "--------", "--------", "--------", "--------"}));
     QCOMPARE(scores, QStringList({"3", "2", "2", "2", "1", "--", "--", "--", "--", "--"}));
     QCOMPARE(places[3], QPoint(36, 110));
+    // On disk already, before any close: a kill now would lose nothing.
+    QFile saved(f.dir.filePath("rat.ini"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("[3]\r\nName=\xD5\xC5\xC8\xFD\xC0\xEE\xCB\xC4\r\n"));
     QVERIFY(!f.program->HighScoreForm->isVisible());
     QVERIFY(f.program->HighScoreForm->findChildren<TMnemonicLabel*>().isEmpty());
 }

@@ -1,6 +1,7 @@
 // The new-record name dialog: its texts, the selected default, the answers
 // of OK, Cancel and closing, and the code page 936 form of the name.
 #include <QDate>
+#include <QInputMethodEvent>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -21,6 +22,8 @@ private slots:
     void showsItsTextsWithTheDefaultSelected();
     void answerIsTheTypedNameOrTheDefault_data();
     void answerIsTheTypedNameOrTheDefault();
+    void theFieldStopsAtWhatTheFileCanHold_data();
+    void theFieldStopsAtWhatTheFileCanHold();
     void dateFollowsTheLocalesShortFormat_data();
     void dateFollowsTheLocalesShortFormat();
 };
@@ -71,10 +74,11 @@ void NameDialogTest::answerIsTheTypedNameOrTheDefault_data() {
     QTest::newRow("Cancel") << "Bob" << "cancel" << defaultName;
     QTest::newRow("Escape") << "Bob" << "escape" << defaultName;
     QTest::newRow("closed") << "Bob" << "close" << defaultName;
-    // The cut to eight bytes belongs to the table, not to the dialog.
-    QTest::newRow("Chinese, uncut") << "张三李四王五" << "ok"
-                                    << QByteArray("\xD5\xC5\xC8\xFD\xC0\xEE\xCB\xC4\xCD\xF5\xCE\xE5");
-    QTest::newRow("no code page form") << "Jo😀한" << "ok" << QByteArray("Jo??");
+    // The field holds what the code page 936 file can: 8 bytes, whole
+    // characters of that code page.
+    QTest::newRow("Chinese, cut in the field") << "张三李四王五" << "ok"
+                                               << QByteArray("\xD5\xC5\xC8\xFD\xC0\xEE\xCB\xC4");
+    QTest::newRow("no code page form") << "Jo😀한" << "ok" << QByteArray("Jo");
 }
 
 void NameDialogTest::answerIsTheTypedNameOrTheDefault() {
@@ -100,8 +104,57 @@ void NameDialogTest::answerIsTheTypedNameOrTheDefault() {
         else
             dialog->close();
     });
-    const std::string name = AskRecordName(nullptr);
+    const std::string name = AskRecordName(nullptr).Str();
     QCOMPARE(QByteArray::fromStdString(name), answer);
+}
+
+// The limit lives in the field: typed text and an input method's commit
+// stop at it as at a maximum length, for a code page 936 file and for one in
+// UTF-8 or UTF-16.
+void NameDialogTest::theFieldStopsAtWhatTheFileCanHold_data() {
+    QTest::addColumn<bool>("unicodeFile");
+    QTest::addColumn<QString>("typed");      // key by key, after clearing the field
+    QTest::addColumn<QString>("committed");  // then one commit of an input method
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("answer");   // the field's bytes for the table
+    QTest::newRow("typing stops at 8 letters") << false << "abcdefghij" << "" << "abcdefgh" << QByteArray("abcdefgh");
+    QTest::newRow("a long phrase committed") << false << "" << "张三李四王五" << "张三李四"
+                                             << QByteArray("\xD5\xC5\xC8\xFD\xC0\xEE\xCB\xC4");
+    QTest::newRow("never half a character") << false << "a" << "张三李四" << "a张三李"
+                                            << QByteArray("a\xD5\xC5\xC8\xFD\xC0\xEE");
+    QTest::newRow("full: nothing more is taken") << false << "abcdefgh" << "张" << "abcdefgh" << QByteArray("abcdefgh");
+    QTest::newRow("no code page form, refused") << false << "Jo" << "😀한李𠀀" << "Jo李" << QByteArray("Jo\xC0\xEE");
+    QTest::newRow("UTF-8 file keeps them, 2 wide") << true << "Jo" << "😀한李𠀀四" << "Jo😀한李" << QByteArray("Jo??\xC0\xEE");
+    QTest::newRow("UTF-8 file, phrase cut") << true << "" << "😀😀😀😀😀" << "😀😀😀😀" << QByteArray("????");
+}
+
+void NameDialogTest::theFieldStopsAtWhatTheFileCanHold() {
+    QFETCH(bool, unicodeFile);
+    QFETCH(QString, typed);
+    QFETCH(QString, committed);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, answer);
+    QString seen;
+    WhenModal([&](QWidget* widget) {
+        auto* dialog = static_cast<QDialog*>(widget);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        if (!committed.isEmpty()) {
+            QInputMethodEvent preedit(committed, {});
+            QCoreApplication::sendEvent(edit, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(committed);
+            QCoreApplication::sendEvent(edit, &commit);
+        }
+        seen = edit->text();
+        dialog->accept();
+    });
+    const burrowbop::ShortString<8> name = AskRecordName(nullptr, unicodeFile);
+    QCOMPARE(seen, shown);
+    QCOMPARE(QByteArray::fromStdString(name.Str()), answer);
+    const QString own = QString::fromUtf8(name.Unicode().data(), static_cast<qsizetype>(name.Unicode().size()));
+    QCOMPARE(own.isEmpty() ? QString::fromStdString(burrowbop::Utf8FromCp936(name.View())) : own, shown);
 }
 
 void NameDialogTest::dateFollowsTheLocalesShortFormat_data() {
