@@ -15,6 +15,7 @@ carries the session's scratch directory in its environment.
 import ctypes
 import ctypes.util
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -29,6 +30,7 @@ SNI_WATCHER = "org.kde.StatusNotifierWatcher"
 XEMBED_TRAY = "_NET_SYSTEM_TRAY_S0"
 APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
 EXTENSION_DIR = f"/usr/share/gnome-shell/extensions/{APPINDICATOR}"
+UKUI_PANEL_CONF = "/usr/share/ukui/panel.conf"
 # The tray picture is a cat's face in this orange; the 16 x 16 face that
 # must not stand in for it is yellow (255, 214, 40), well outside the
 # tolerance.
@@ -371,6 +373,58 @@ def start_gnome(desk, extensions):
     desk.leave_overview()
 
 
+LXQT_PANEL_CONF = """\
+[General]
+__userfile__=true
+
+[panel1]
+plugins=mainmenu,taskbar{tray}
+position=Bottom
+desktop=0
+
+[mainmenu]
+type=mainmenu
+
+[taskbar]
+type=taskbar
+buttonWidth=220
+groupingEnabled=false
+
+[statusnotifier]
+type=statusnotifier
+"""
+
+
+def start_lxqt(desk, tray):
+    desk.start_service("openbox", ["openbox"], desk.window_manager_ready)
+    desk.write_config("lxqt/panel.conf", LXQT_PANEL_CONF.format(tray=",statusnotifier" if tray else ""))
+    desk.start_service("lxqt-panel", ["lxqt-panel"],
+                       lambda: desk.mapped_client_of_class("lxqt-panel") and (not tray or desk.sni_host_ready()),
+                       "lxqt-panel" + (" with its tray" if tray else ""))
+
+
+def start_ukui(desk, tray):
+    desk.start_service("ukui-settings-daemon", ["ukui-settings-daemon"],
+                       lambda: desk.name_owned("org.ukui.SettingsDaemon"))
+    if tray:
+        desk.start_service("sni-daemon", ["sni-daemon"], lambda: desk.name_owned(SNI_WATCHER))
+        desk.start_service("sni-xembed-proxy", ["sni-xembed-proxy"], desk.xembed_tray_ready)
+    # ukui-panel reads its layout from ~/.config whatever XDG_CONFIG_HOME says,
+    # and copies the default there when it has none.
+    with open(UKUI_PANEL_CONF) as f:
+        conf = f.read()
+    if not tray:
+        conf = re.sub(r"(?m)^plugins=.*$", "plugins=startbar,taskbar,calendar,showdesktop", conf, count=1)
+    path = os.path.join(desk.env["HOME"], ".config", "ukui", "panel.conf")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(conf)
+    desk.start_service("ukwm", ["ukwm", "--replace"], desk.window_manager_ready)
+    desk.start_service("ukui-panel", ["ukui-panel"],
+                       lambda: desk.mapped_client_of_class("ukui-panel") and (not tray or desk.sni_host_ready()),
+                       "ukui-panel" + (" with its tray" if tray else ""))
+
+
 @dataclass
 class Kind:
     name: str
@@ -379,6 +433,8 @@ class Kind:
     tray: str = None               # "xembed", "sni" or None
     panel_band: tuple = ("bottom", 48)   # where the panel with the tray is
     glx: bool = False
+    # Whether the panel has a task list on which a minimised game gets a button.
+    task_list: bool = False
     current_desktop: str = ""
     # The keys that choose Hide or Show in the tray menu, by its accelerator
     # letter ("i" or "s") where the menu keeps accelerators.
@@ -407,6 +463,15 @@ KINDS = {kind.name: kind for kind in [
          # third item, Hide or Show, is two steps down past the pause item,
          # which is disabled while no game runs.
          current_desktop="GNOME", menu_keys=lambda letter: ["Down", "Down", "Return"]),
+    Kind("ukui", COMMON + ["ukwm", "ukui-panel", "ukui-settings-daemon", "sni-daemon", "sni-xembed-proxy"],
+         lambda desk: start_ukui(desk, True), tray="sni", panel_band=("bottom", 46), current_desktop="UKUI"),
+    Kind("ukui_no_tray", COMMON + ["ukwm", "ukui-panel", "ukui-settings-daemon"],
+         lambda desk: start_ukui(desk, False), panel_band=("bottom", 46), task_list=True,
+         current_desktop="UKUI"),
+    Kind("lxqt_no_tray", COMMON + ["openbox", "lxqt-panel"], lambda desk: start_lxqt(desk, False),
+         panel_band=("bottom", 32), task_list=True, current_desktop="LXQt",
+         # As startlxqt sets them: the panel finds its plugins there.
+         env={"XDG_CONFIG_DIRS": "/etc:/etc/xdg:/usr/share"}),
     Kind("gnome_no_tray", COMMON + ["gnome-shell", "gsettings"], lambda desk: start_gnome(desk, []),
          panel_band=("top", 32), glx=True, current_desktop="GNOME"),
 ]}

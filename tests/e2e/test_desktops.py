@@ -34,6 +34,10 @@ ABOUT_CLOSE, LEADERBOARD_CLOSE = (270, 247), (120, 282)
 # hover highlight on the icon changes far fewer.
 MENU_PIXELS = 5000
 SETTLE = 0.3  # a window's first paint lands after its map
+# A task list's button for the game (an icon on UKUI's) is at least this
+# wide. Task lists sit left of the panel's clock.
+TASK_BUTTON_MIN_WIDTH = 24
+TASK_LIST_SHARE = 2 / 3
 # Points of the board, on the wooden planks and the meadow.
 BOARD_SAMPLES = [(60, 200), (140, 180), (218, 160), (300, 140), (380, 200)]
 
@@ -291,22 +295,61 @@ class DesktopBehaviour:
                 if not self.field.mapped():  # stranded by the way before
                     self.end_game()
                     self.start_game()
+                band = self.panel_band()
                 hide()
                 self.wait_iconified_on_the_window_list(how)
                 wait_until(lambda: not self.board_on_screen(), what=f"the board gone from the screen after {how}")
                 self.keep("minimised")
-                if self.KIND.current_desktop == "GNOME":  # where its window list is
-                    before = self.desk.screenshot("before-overview.png")
-                    self.desk.show_overview()
-                    wait_until(lambda: self.changed_pixels(before) > self.desk.width * self.desk.height // 2,
-                               what="the overview on the screen")
-                    self.keep("overview")
-                    self.desk.leave_overview()
-                # As a player restores it from the taskbar, dash or window list.
-                self.desk.run(["xdotool", "windowactivate", str(self.field.id)], check=False)
+                if self.KIND.task_list:
+                    # As a player restores it: its button on the task list.
+                    self.desk.click(*self.wait_task_button(band, how))
+                else:
+                    self.look_at_the_overview()
+                    # As a player restores it from the dash or window list.
+                    self.desk.run(["xdotool", "windowactivate", str(self.field.id)], check=False)
                 self.assert_both_shown_in_place(f"after {how} and restoring the playfield")
                 self.keep("restored")
                 self.assert_off_the_taskbar(f"after {how} and restoring the playfield")
+                if self.KIND.task_list:
+                    self.desk.move(10, self.desk.height // 2)
+                    wait_until(lambda: self.task_button(band) is None, timeout=10,
+                               what=f"the game's button gone from the task list after restoring it ({how})")
+
+    def look_at_the_overview(self):
+        if self.KIND.current_desktop != "GNOME":  # where its window list is
+            return
+        before = self.desk.screenshot("before-overview.png")
+        self.desk.show_overview()
+        wait_until(lambda: self.changed_pixels(before) > self.desk.width * self.desk.height // 2,
+                   what="the overview on the screen")
+        self.keep("overview")
+        self.desk.leave_overview()
+
+    def panel_band(self):
+        """The desktop's panel as the screen shows it: (top, rows of pixels)."""
+        edge, height = self.KIND.panel_band
+        top = 0 if edge == "top" else self.desk.height - height
+        shot = self.desk.screenshot()
+        return top, shot.region(0, top, shot.width, height)
+
+    def task_button(self, band):
+        """The middle of what the task list shows now and did not in `band`, or None."""
+        top, before = band
+        _, now = self.panel_band()
+        width = int(self.desk.width * TASK_LIST_SHARE)
+        changed = [(x, y) for y, row in enumerate(now) for x, pixel in enumerate(row[:width])
+                   if pixel != before[y][x]]
+        xs = sorted({x for x, _ in changed})
+        if len(xs) < TASK_BUTTON_MIN_WIDTH:
+            return None
+        return (xs[0] + xs[-1]) // 2, top + (min(y for _, y in changed) + max(y for _, y in changed)) // 2
+
+    def wait_task_button(self, band, how):
+        self.desk.move(10, self.desk.height // 2)
+        try:
+            return wait_until(lambda: self.task_button(band), timeout=10, interval=0.3, what="")
+        except HarnessError:
+            raise self.failureException(f"after {how} the game has no button on the task list") from None
 
     def hide_from_panel_menu(self):
         self.click_panel(*MENU_IMAGE)
@@ -331,7 +374,8 @@ class DesktopBehaviour:
 
 # One test class per desktop, e.g. Kde.test_windows_are_placed_undecorated_and_off_the_taskbar.
 CLASSES = {"openbox_tint2": "OpenboxTint2", "xfce": "Xfce", "kde": "Kde",
-           "gnome_appindicator": "GnomeAppIndicator", "gnome_no_tray": "GnomeNoTray"}
+           "gnome_appindicator": "GnomeAppIndicator", "gnome_no_tray": "GnomeNoTray",
+           "ukui": "Ukui", "ukui_no_tray": "UkuiNoTray", "lxqt_no_tray": "LxqtNoTray"}
 for _kind, _name in CLASSES.items():
     globals()[_name] = type(_name, (DesktopBehaviour, unittest.TestCase), {"KIND": KINDS[_kind]})
 
