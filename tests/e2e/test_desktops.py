@@ -8,6 +8,7 @@ with its own session bus. One test body per behaviour, run on every desktop.
 e.g. `Kde.test_tray_menu_keys_hide_and_show_the_game`.
 """
 
+import json
 import os
 import re
 import subprocess
@@ -38,6 +39,11 @@ SETTLE = 0.3  # a window's first paint lands after its map
 # wide. Task lists sit left of the panel's clock.
 TASK_BUTTON_MIN_WIDTH = 24
 TASK_LIST_SHARE = 2 / 3
+# The tray menu's Hide and Show entries, by their accelerator letter.
+TRAY_MENU_LABELS = {"i": "隐藏", "s": "显示"}
+# Points of the playfield outside its rounded shape, near each corner.
+CORNER_POINTS = [(0, 0), (10, 2), (2, 10), (436, 0), (426, 2), (434, 10),
+                 (0, 283), (10, 281), (2, 273), (436, 283), (426, 281), (434, 273)]
 # Points of the board, on the wooden planks and the meadow.
 BOARD_SAMPLES = [(60, 200), (140, 180), (218, 160), (300, 140), (380, 200)]
 
@@ -83,6 +89,9 @@ class DesktopBehaviour:
     def start_game(self):
         self.desk.workdir = os.path.join(self.desk.root, f"{self._testMethodName}-{self.shots}")
         os.makedirs(self.desk.workdir, exist_ok=True)
+        # The desktop as it is before the game: what the playfield's cut-off
+        # corners must show.
+        self.bare = self.desk.still_screenshot("bare-desktop.png")
         self.game = self.desk.start(BINARY)
         self.field, self.panel = self.desk.wait_window(FIELD), self.desk.wait_window(PANEL)
         self.wait_panel_painted()
@@ -150,6 +159,17 @@ class DesktopBehaviour:
                 _, bad, clients = offenders()
                 raise self.failureException(
                     f"{when}: on the taskbar: {bad}; managed windows of the game: {clients}") from None
+            if self.KIND.wayland and self.KIND.current_desktop == "GNOME":
+                self.assertEqual(self.on_the_dash(), [], f"{when}: windows of the game on the dash")
+
+    def on_the_dash(self):
+        """Titles of the game's windows that GNOME Shell counts for an app of
+        its dash and window list."""
+        titles = self.desk.gnome_eval(
+            "Shell.AppSystem.get_default().get_running().flatMap(a => a.get_windows())"
+            f".filter(w => w.get_pid() == {self.game.pid}).map(w => w.get_title())")
+        self.assertIsNotNone(titles, "GNOME Shell's Eval gave no answer")
+        return json.loads(titles)
 
     def frame_of(self, window):
         """The top-level ancestor the window manager put the window in."""
@@ -232,6 +252,14 @@ class DesktopBehaviour:
         return float((out.stderr.split() or ["0"])[0])
 
     def choose_in_tray_menu(self, letter, stage):
+        if self.KIND.wayland:
+            # The compositor's panel is no X client that xdotool could click:
+            # the menu the game exports is driven as the panel drives it.
+            self.tray_icon()
+            self.keep(stage)
+            self.assertTrue(self.desk.sni_menu_click(self.game.pid, TRAY_MENU_LABELS[letter]),
+                            f"no {TRAY_MENU_LABELS[letter]} in the menu the game exports to the tray")
+            return
         self.open_tray_menu()
         self.keep(stage)
         for key in self.KIND.menu_keys(letter):
@@ -269,6 +297,24 @@ class DesktopBehaviour:
         wait_until(lambda: self.field.geometry()[:2] == (fx + DRAG[0], fy + DRAG[1]),
                    what=f"the playfield dragged by {DRAG} with the panel")
         self.assert_both_shown_in_place("after a drag")
+        self.keep("dragged")
+        self.assert_corners_show_the_desktop("after a drag")
+
+    def assert_corners_show_the_desktop(self, when):
+        """The cut-off corners show the desktop as it was before the game,
+        not the board or the dialogs that were there before."""
+        fx, fy, _, _ = self.field.geometry()
+        points = [(fx + x, fy + y) for x, y in CORNER_POINTS]
+        stale = lambda shot: [(p, shot.pixel(*p), self.bare.pixel(*p)) for p in points
+                              if shot.pixel(*p) != self.bare.pixel(*p)]
+        try:
+            wait_until(lambda: not stale(self.desk.screenshot()), timeout=10, what="")
+        except HarnessError:
+            shot = self.desk.screenshot("stale-corners.png")
+            self.keep("stale-corners")
+            raise self.failureException(
+                f"{when} the playfield's corners do not show the desktop (point, shown, desktop): "
+                f"{stale(shot)}") from None
 
     @on_desktops(with_tray=True)
     def test_tray_menu_keys_hide_and_show_the_game(self):
@@ -375,7 +421,9 @@ class DesktopBehaviour:
 # One test class per desktop, e.g. Kde.test_windows_are_placed_undecorated_and_off_the_taskbar.
 CLASSES = {"openbox_tint2": "OpenboxTint2", "xfce": "Xfce", "kde": "Kde",
            "gnome_appindicator": "GnomeAppIndicator", "gnome_no_tray": "GnomeNoTray",
-           "ukui": "Ukui", "ukui_no_tray": "UkuiNoTray", "lxqt_no_tray": "LxqtNoTray"}
+           "ukui": "Ukui", "ukui_no_tray": "UkuiNoTray", "lxqt_no_tray": "LxqtNoTray",
+           "gnome_wayland_appindicator": "GnomeWaylandAppIndicator", "gnome_wayland_no_tray": "GnomeWaylandNoTray",
+           "kde_wayland": "KdeWayland"}
 for _kind, _name in CLASSES.items():
     globals()[_name] = type(_name, (DesktopBehaviour, unittest.TestCase), {"KIND": KINDS[_kind]})
 
