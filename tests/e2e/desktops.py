@@ -305,12 +305,12 @@ class DesktopSession(harness.Desktop):
         """(service, path) of the StatusNotifierItem that process `pid` registered, or None."""
         reply = self.dbus_property(SNI_WATCHER, "/StatusNotifierWatcher", SNI_WATCHER,
                                    "RegisteredStatusNotifierItems") or ""
-        for item in re.findall(r'string "([^"]+)"', reply):
-            service, _, path = item.partition("/")
+        # "service/path"; GNOME's extension writes "service@/path".
+        for service, path in re.findall(r'string "([^"/@]+)@?(/[^"]*)"', reply):
             owner = self.dbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
                               "org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{service}")
             if owner and f"uint32 {pid}" in owner:
-                return service, "/" + path
+                return service, path
         return None
 
     def sni_menu_click(self, pid, label):

@@ -31,7 +31,7 @@ constexpr uint32_t kNormalState = 1;
 constexpr uint32_t kIconicState = 3;
 // How long a window being minimised again waits for each answer of the
 // window manager.
-constexpr int kWindowManagerAnswerMs = 1000;
+constexpr int kWindowManagerAnswerMs = 5000;
 
 struct TX11 {
     xcb_connection_t* connection = nullptr;
