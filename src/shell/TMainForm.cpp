@@ -147,8 +147,8 @@ void TMainForm::cmHideClick() {
 void TMainForm::HideWindows() {
     // Without a tray nothing could bring hidden windows back: the playfield
     // is minimised where the desktop lists it, and its restoring brings the
-    // panel back through the show handler. With neither a tray nor a window
-    // manager both windows stay.
+    // panel back (changeEvent). With neither a tray nor a window manager both
+    // windows stay.
     const bool tray = TrayIcon.IsAdded();
     if (!tray && !CanMinimiseToTaskbar()) return;
     // The panel goes first: it is transient for the playfield, and ukwm

@@ -35,6 +35,7 @@ ABOUT_CLOSE, LEADERBOARD_CLOSE = (270, 247), (120, 282)
 # hover highlight on the icon changes far fewer.
 MENU_PIXELS = 5000
 SETTLE = 0.3  # a window's first paint lands after its map
+CLICK_ATTEMPTS, CLICK_ANSWER = 3, 8  # a click given again after this many seconds
 # A task list's button for the game (an icon on UKUI's) is at least this
 # wide. Task lists sit left of the panel's clock.
 TASK_BUTTON_MIN_WIDTH = 24
@@ -208,8 +209,17 @@ class DesktopBehaviour:
         self.click_panel(25 + 55 * index + 15, 75 + 12)
 
     def open_dialog(self, button, title):
-        self.click_panel_button(button)
-        dialog = self.desk.wait_window(title)
+        # A busy compositor now and then drops a click that XWayland or Xvfb
+        # got just after the game's start: it is given again. Once the dialog
+        # is shown it blocks the panel, so a late first click opens nothing more.
+        for attempt in range(CLICK_ATTEMPTS):
+            self.click_panel_button(button)
+            try:
+                dialog = self.desk.wait_window(title, timeout=CLICK_ANSWER)
+                break
+            except HarnessError:
+                if attempt == CLICK_ATTEMPTS - 1:
+                    raise
         wait_until(dialog.mapped, what=f"{title} mapped")
         time.sleep(SETTLE)
         return dialog

@@ -32,6 +32,8 @@ constexpr uint32_t kIconicState = 3;
 // How long a window being minimised again waits for each answer of the
 // window manager.
 constexpr int kWindowManagerAnswerMs = 5000;
+// How long the window stays withdrawn once the window manager has let go of it.
+constexpr int kTaskListReadMs = 300;
 
 struct TX11 {
     xcb_connection_t* connection = nullptr;
@@ -199,12 +201,17 @@ uint32_t ReadWmState(const TX11& x, xcb_window_t id) {
 // Maps a withdrawn window again, minimised, in two steps.
 //
 // Withdrawing: ICCCM asks a client to wait until the window manager has
-// answered the withdrawal (by changing WM_STATE) before it maps the window
-// again; ukwm takes an earlier map for a restore.
+// answered the withdrawal (WM_STATE Withdrawn, or none) before it maps the
+// window again. Openbox first says Iconic, and ukwm too takes an earlier map
+// for a restore. Task lists then need a moment to read the window list
+// without the window: one that reads it only after the window is back
+// takes it for the window it knew, with the skip states.
 // Mapping: metacity's descendants (ukwm) first say Normal and only then
-// Iconic for a window mapped iconic. Qt would take the Normal for a restore,
-// whose showing of the panel then makes ukwm restore the playfield for good,
-// so WM_STATE changes are kept from Qt until the window manager says Iconic.
+// Iconic for a window mapped iconic, and Qt, which counts the window
+// minimised only once it has read Iconic, takes a change of _NET_WM_STATE
+// before that for a restore. Its showing of the panel then makes the window
+// manager restore the playfield for good. Changes of both properties are
+// kept from Qt until the window manager says Iconic.
 //
 // A window manager that does not answer within a while ends the step: the
 // window is mapped all the same, or shown as it is.
@@ -224,10 +231,14 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
         const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-        if (notify->window != id_ || notify->atom != x_.wmState) return false;
+        if (notify->window != id_) return false;
+        // Qt works its window state out afresh at each change of either
+        // property, from what it last read of WM_STATE.
+        if (mapping_ && notify->atom == x_.state) return true;
+        if (notify->atom != x_.wmState) return false;
         if (!mapping_) {
-            // Not from inside Qt's handling of an X event.
-            QMetaObject::invokeMethod(this, &TRemapMinimised::MapMinimised, Qt::QueuedConnection);
+            if (ReadWmState(x_, id_) == kWithdrawnState)
+                QTimer::singleShot(kTaskListReadMs, this, &TRemapMinimised::MapMinimised);
             return false;
         }
         lastState_ = ReadWmState(x_, id_);
@@ -239,8 +250,14 @@ public:
 private:
     void MapMinimised() {
         if (mapping_) return;
+        // Shown meanwhile (a tray appeared, a second start): nothing to do.
+        if (window_->isVisible()) return deleteLater();
         mapping_ = true;
+        // Qt asks for a shown window to be activated once it is mapped, and a
+        // window manager restores a minimised window that it activates.
+        window_->setAttribute(Qt::WA_ShowWithoutActivating);
         window_->showMinimized();
+        window_->setAttribute(Qt::WA_ShowWithoutActivating, false);
         timer_.start(kWindowManagerAnswerMs);
     }
 
