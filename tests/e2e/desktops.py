@@ -424,6 +424,9 @@ def start_kde_services(desk, env=None):
     desk.start_service("plasmashell", ["plasmashell"],
                        lambda: (env or desk.mapped_client_of_class("plasmashell")) and desk.sni_host_ready(),
                        "plasmashell with its system tray", env=env)
+    # The wallpaper comes a while after the panel; before it the screen is black.
+    desk.wait_for(lambda: desk.screenshot().pixel(desk.width // 2, desk.height // 4) != (0, 0, 0),
+                  "plasmashell's wallpaper", "plasmashell")
 
 
 def gnome_settings(desk, extensions):
@@ -702,7 +705,8 @@ KINDS = {kind.name: kind for kind in [
     Kind("gnome_wayland_no_tray", WAYLAND_COMMON + ["gnome-shell", "gsettings"],
          lambda desk: start_gnome_wayland(desk, []), panel_band=("top", 32), current_desktop="GNOME",
          wayland=True, capture=capture_gnome),
-    Kind("kde_wayland", WAYLAND_COMMON + ["kwin_wayland", "kded5", "plasmashell", PYTHON_DBUS], start_kde_wayland,
+    Kind("kde_wayland", WAYLAND_COMMON + ["kwin_wayland", "kded5", "plasmashell", SYSTEM_PYTHON, PYTHON_DBUS],
+         start_kde_wayland,
          tray="sni", panel_band=("bottom", 44), current_desktop="KDE", env={"KDE_FULL_SESSION": "true"},
          wayland=True, capture=capture_kde),
     Kind("gnome_no_tray", COMMON + ["gnome-shell", "gsettings"], lambda desk: start_gnome(desk, []),
