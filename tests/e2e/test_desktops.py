@@ -208,18 +208,25 @@ class DesktopBehaviour:
     def click_panel_button(self, index):
         self.click_panel(25 + 55 * index + 15, 75 + 12)
 
-    def open_dialog(self, button, title):
-        # A busy compositor now and then drops a click that XWayland or Xvfb
-        # got just after the game's start: it is given again. Once the dialog
-        # is shown it blocks the panel, so a late first click opens nothing more.
+    def click_until(self, click, answered, what):
+        """Clicks and waits for the answer. A click on the panel just after
+        the game's start is now and then lost on a busy machine (seen on
+        openbox, ukwm and KWin on Wayland): it is given again. Each click
+        checked here changes what the panel offers (a modal dialog blocks
+        it, a hidden panel takes no click), so a late first click does
+        nothing twice."""
         for attempt in range(CLICK_ATTEMPTS):
-            self.click_panel_button(button)
+            click()
             try:
-                dialog = self.desk.wait_window(title, timeout=CLICK_ANSWER)
-                break
+                return wait_until(answered, timeout=CLICK_ANSWER, what=what)
             except HarnessError:
                 if attempt == CLICK_ATTEMPTS - 1:
                     raise
+
+    def open_dialog(self, button, title):
+        self.click_until(lambda: self.click_panel_button(button), lambda: self.desk.find_windows(title),
+                         f"window {title!r}")
+        dialog = self.desk.wait_window(title)
         wait_until(dialog.mapped, what=f"{title} mapped")
         time.sleep(SETTLE)
         return dialog
@@ -336,7 +343,7 @@ class DesktopBehaviour:
         self.assert_both_shown_in_place("after Hide and Show")
         self.assert_off_the_taskbar("after Hide and Show")
 
-        self.click_panel(*MIN_IMAGE)
+        self.minimise_from_panel()
         self.wait_both_hidden("the minimise image")
         self.choose_in_tray_menu("s", "menu-after-minimise")
         self.assert_both_shown_in_place("after the minimise image and Show")
@@ -344,7 +351,7 @@ class DesktopBehaviour:
 
     @on_desktops(with_tray=False)
     def test_without_a_tray_a_minimised_game_stays_on_the_window_list(self):
-        hide_ways = [("the minimise image", lambda: self.click_panel(*MIN_IMAGE)),
+        hide_ways = [("the minimise image", self.minimise_from_panel),
                      ("Hide in the panel's menu", self.hide_from_panel_menu)]
         for how, hide in hide_ways:
             with self.subTest(how):
@@ -407,9 +414,13 @@ class DesktopBehaviour:
         except HarnessError:
             raise self.failureException(f"after {how} the game has no button on the task list") from None
 
+    def minimise_from_panel(self):
+        self.click_until(lambda: self.click_panel(*MIN_IMAGE), lambda: not self.panel.mapped(),
+                         "the panel hidden by the minimise image")
+
     def hide_from_panel_menu(self):
-        self.click_panel(*MENU_IMAGE)
-        wait_until(lambda: harness.menu_windows(self.desk), what="the panel's menu")
+        self.click_until(lambda: self.click_panel(*MENU_IMAGE), lambda: harness.menu_windows(self.desk),
+                         "the panel's menu")
         self.desk.run(["xdotool", "key", "i"])
 
     def wait_iconified_on_the_window_list(self, how):

@@ -40,15 +40,17 @@ struct TX11 {
     xcb_atom_t state = XCB_ATOM_NONE;
     std::array<xcb_atom_t, 2> skip{XCB_ATOM_NONE, XCB_ATOM_NONE};
     xcb_atom_t wmState = XCB_ATOM_NONE;
+    xcb_atom_t changeState = XCB_ATOM_NONE;
 };
 
 const TX11* X11() {
     xcb_connection_t* connection = QtX11Connection();
     if (!connection) return nullptr;
     static const TX11 atoms = [connection] {
-        const std::vector<xcb_atom_t> interned = InternAtoms(
-            connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "WM_STATE"});
-        return TX11{connection, interned[0], {interned[1], interned[2]}, interned[3]};
+        const std::vector<xcb_atom_t> interned =
+            InternAtoms(connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+                                     "WM_STATE", "WM_CHANGE_STATE"});
+        return TX11{connection, interned[0], {interned[1], interned[2]}, interned[3], interned[4]};
     }();
     return &atoms;
 }
@@ -79,8 +81,8 @@ void SetStateBeforeMap(const TX11& x, xcb_window_t id, bool skip) {
     xcb_flush(x.connection);
 }
 
-// A mapped window's state belongs to the window manager: it is asked.
-void AskWindowManager(const TX11& x, xcb_window_t id) {
+// A message about a mapped window goes to the window manager by the root.
+void SendToWindowManager(const TX11& x, xcb_window_t id, xcb_atom_t type, const std::array<uint32_t, 4>& data) {
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(x.connection, xcb_get_geometry(x.connection, id), nullptr);
     if (!geometry) return;
@@ -88,16 +90,18 @@ void AskWindowManager(const TX11& x, xcb_window_t id) {
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = x.state;
-    message.data.data32[0] = kStateAdd;
-    message.data.data32[1] = x.skip[0];
-    message.data.data32[2] = x.skip[1];
-    message.data.data32[3] = kSourceApplication;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
     xcb_send_event(x.connection, 0, geometry->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     free(geometry);
     xcb_flush(x.connection);
+}
+
+// A mapped window's state belongs to the window manager: it is asked.
+void AskWindowManager(const TX11& x, xcb_window_t id) {
+    SendToWindowManager(x, id, x.state, {kStateAdd, x.skip[0], x.skip[1], kSourceApplication});
 }
 
 // The windows the window manager lists: not menus, tooltips or the XEmbed
@@ -213,8 +217,10 @@ uint32_t ReadWmState(const TX11& x, xcb_window_t id) {
 // manager restore the playfield for good. Changes of both properties are
 // kept from Qt until the window manager says Iconic.
 //
-// A window manager that does not answer within a while ends the step: the
-// window is mapped all the same, or shown as it is.
+// A window manager that maps the window normal all the same (openbox now
+// and then) is asked to iconify it (ICCCM's WM_CHANGE_STATE). One that does
+// not answer within a while ends the step: the window is mapped all the
+// same, or shown as it is.
 class TRemapMinimised : public QObject, public QAbstractNativeEventFilter {
 public:
     TRemapMinimised(QWidget* window, const TX11& x)
@@ -242,6 +248,7 @@ public:
             return false;
         }
         lastState_ = ReadWmState(x_, id_);
+        if (lastState_ == kNormalState) SendToWindowManager(x_, id_, x_.changeState, {kIconicState, 0, 0, 0});
         if (lastState_ != kIconicState) return true;
         deleteLater();
         return false;
