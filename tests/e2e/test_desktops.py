@@ -1,7 +1,10 @@
 """The game on the desktops people use: openbox with tint2, xfwm4 with
-xfce4-panel, KDE Plasma, GNOME Shell with the AppIndicator extension and
-GNOME Shell without a tray, each brought up headless on its own display
-with its own session bus. One test body per behaviour, run on every desktop.
+xfce4-panel, KDE Plasma, GNOME Shell with the AppIndicator extension, GNOME
+Shell without a tray, UKUI with its tray, UKUI's and LXQt's panels with a
+task list and no tray, each brought up headless on its own display with its
+own session bus; and GNOME Shell (with and without the extension) and
+Plasma on Wayland, the game through XWayland. One test body per behaviour,
+run on every desktop.
 
     python3 test_desktops.py BINARY ASSET_DIR [unittest arguments]
 
