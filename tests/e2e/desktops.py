@@ -1,5 +1,7 @@
 """Real desktops for the end-to-end tests, each on its own X server with its
-own D-Bus session and scratch home, started and torn down by the test:
+own D-Bus session and scratch home, started and torn down by the test. A
+Wayland compositor (GNOME Shell, KWin) runs headless and starts its own
+XWayland server for the game; its screenshots come from the compositor:
 
     with DesktopSession(KINDS["kde"]) as desk:
         game = desk.start(binary)
