@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -114,6 +115,8 @@ void TMainForm::ShapeAndPlace() {
     // Every paint draws the whole picture, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // The board's pixels are opaque; outside the shape the desktop shows.
+    SeeThroughOutsideShape(this);
     shape_ = RoundRectRegion({0, 0, w, h, kCornerEllipse, kCornerEllipse});
     SetWindowShape(this, shape_);
     if (QWindow* window = windowHandle())
@@ -146,13 +149,18 @@ void TMainForm::cmHideClick() {
 void TMainForm::HideWindows() {
     // Without a tray nothing could bring hidden windows back: the playfield
     // is minimised where the desktop lists it, and its restoring brings the
-    // panel back through the show handler. With neither a tray nor a window
-    // manager both windows stay.
-    if (TrayIcon.IsAdded())
-        hide();
-    else if (!MinimiseToTaskbar(this))
-        return;
+    // panel back (changeEvent). With neither a tray nor a window manager both
+    // windows stay.
+    const bool tray = TrayIcon.IsAdded();
+    if (!tray && !CanMinimiseToTaskbar()) return;
+    // The panel goes first: it is transient for the playfield, and ukwm
+    // (UKUI) aborts when it has to move the focus to a window whose
+    // transient parent was withdrawn just before.
     if (ctrlForm_) ctrlForm_->hide();
+    if (tray)
+        hide();
+    else
+        MinimiseToTaskbar(this);
 }
 
 void TMainForm::ShowWindows() {
@@ -225,6 +233,21 @@ void TMainForm::ShowMenuAtCursor() {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Qt's own show events (spontaneous) come from exposures and restores;
+    // a minimise without a tray maps the playfield minimised, and exposures
+    // may come while it is. The panel follows the program's showings and
+    // the restores (changeEvent).
+    if (!event->spontaneous() && !isMinimized()) PlacePanel();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const bool wasMinimised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (wasMinimised && !isMinimized()) PlacePanel();
+}
+
+void TMainForm::PlacePanel() {
     if (!ctrlForm_ || tornDown_) return;
     ctrlForm_->move(x() + 69, y() - 100);
     ctrlForm_->show();

@@ -92,6 +92,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -120,6 +121,8 @@ private:
     void TearDown();
     void ConnectHandlers();
     void ShapeAndPlace();
+    // The panel above the playfield, shown.
+    void PlacePanel();
     void ComposePicture();
     void ActivateApplication();
 

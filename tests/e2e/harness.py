@@ -151,7 +151,7 @@ class Desktop:
         self.close()
 
     def _spawn(self, args, **kw):
-        proc = subprocess.Popen(args, env=self.env, stdout=kw.pop("stdout", subprocess.DEVNULL),
+        proc = subprocess.Popen(args, env=kw.pop("env", self.env), stdout=kw.pop("stdout", subprocess.DEVNULL),
                                 stderr=kw.pop("stderr", subprocess.DEVNULL),
                                 start_new_session=True, **kw)
         self.procs.append(proc)

@@ -1,13 +1,17 @@
 """The game on the desktops people use: openbox with tint2, xfwm4 with
-xfce4-panel, KDE Plasma, GNOME Shell with the AppIndicator extension and
-GNOME Shell without a tray, each brought up headless on its own display
-with its own session bus. One test body per behaviour, run on every desktop.
+xfce4-panel, KDE Plasma, GNOME Shell with the AppIndicator extension, GNOME
+Shell without a tray, UKUI with its tray, UKUI's and LXQt's panels with a
+task list and no tray, each brought up headless on its own display with its
+own session bus; and GNOME Shell (with and without the extension) and
+Plasma on Wayland, the game through XWayland. One test body per behaviour,
+run on every desktop.
 
     python3 test_desktops.py BINARY ASSET_DIR [unittest arguments]
 
 e.g. `Kde.test_tray_menu_keys_hide_and_show_the_game`.
 """
 
+import json
 import os
 import re
 import subprocess
@@ -33,6 +37,16 @@ ABOUT_CLOSE, LEADERBOARD_CLOSE = (270, 247), (120, 282)
 # hover highlight on the icon changes far fewer.
 MENU_PIXELS = 5000
 SETTLE = 0.3  # a window's first paint lands after its map
+CLICK_ATTEMPTS, CLICK_ANSWER = 3, 8  # a click given again after this many seconds
+# A task list's button for the game (an icon on UKUI's) is at least this
+# wide. Task lists sit left of the panel's clock.
+TASK_BUTTON_MIN_WIDTH = 24
+TASK_LIST_SHARE = 2 / 3
+# The tray menu's Hide and Show entries, by their accelerator letter.
+TRAY_MENU_LABELS = {"i": "隐藏", "s": "显示"}
+# Points of the playfield outside its rounded shape, near each corner.
+CORNER_POINTS = [(0, 0), (10, 2), (2, 10), (436, 0), (426, 2), (434, 10),
+                 (0, 283), (10, 281), (2, 273), (436, 283), (426, 281), (434, 273)]
 # Points of the board, on the wooden planks and the meadow.
 BOARD_SAMPLES = [(60, 200), (140, 180), (218, 160), (300, 140), (380, 200)]
 
@@ -78,6 +92,9 @@ class DesktopBehaviour:
     def start_game(self):
         self.desk.workdir = os.path.join(self.desk.root, f"{self._testMethodName}-{self.shots}")
         os.makedirs(self.desk.workdir, exist_ok=True)
+        # The desktop as it is before the game: what the playfield's cut-off
+        # corners must show.
+        self.bare = self.desk.still_screenshot("bare-desktop.png")
         self.game = self.desk.start(BINARY)
         self.field, self.panel = self.desk.wait_window(FIELD), self.desk.wait_window(PANEL)
         self.wait_panel_painted()
@@ -145,6 +162,17 @@ class DesktopBehaviour:
                 _, bad, clients = offenders()
                 raise self.failureException(
                     f"{when}: on the taskbar: {bad}; managed windows of the game: {clients}") from None
+            if self.KIND.wayland and self.KIND.current_desktop == "GNOME":
+                self.assertEqual(self.on_the_dash(), [], f"{when}: windows of the game on the dash")
+
+    def on_the_dash(self):
+        """Titles of the game's windows that GNOME Shell counts for an app of
+        its dash and window list."""
+        titles = self.desk.gnome_eval(
+            "Shell.AppSystem.get_default().get_running().flatMap(a => a.get_windows())"
+            f".filter(w => w.get_pid() == {self.game.pid}).map(w => w.get_title())")
+        self.assertIsNotNone(titles, "GNOME Shell's Eval gave no answer")
+        return json.loads(titles)
 
     def frame_of(self, window):
         """The top-level ancestor the window manager put the window in."""
@@ -182,8 +210,24 @@ class DesktopBehaviour:
     def click_panel_button(self, index):
         self.click_panel(25 + 55 * index + 15, 75 + 12)
 
+    def click_until(self, click, answered, what):
+        """Clicks and waits for the answer. A click on the panel just after
+        the game's start is now and then lost on a busy machine (seen on
+        openbox, ukwm and KWin on Wayland): it is given again. Each click
+        checked here changes what the panel offers (a modal dialog blocks
+        it, a hidden panel takes no click), so a late first click does
+        nothing twice."""
+        for attempt in range(CLICK_ATTEMPTS):
+            click()
+            try:
+                return wait_until(answered, timeout=CLICK_ANSWER, what=what)
+            except HarnessError:
+                if attempt == CLICK_ATTEMPTS - 1:
+                    raise
+
     def open_dialog(self, button, title):
-        self.click_panel_button(button)
+        self.click_until(lambda: self.click_panel_button(button), lambda: self.desk.find_windows(title),
+                         f"window {title!r}")
         dialog = self.desk.wait_window(title)
         wait_until(dialog.mapped, what=f"{title} mapped")
         time.sleep(SETTLE)
@@ -227,6 +271,14 @@ class DesktopBehaviour:
         return float((out.stderr.split() or ["0"])[0])
 
     def choose_in_tray_menu(self, letter, stage):
+        if self.KIND.wayland:
+            # The compositor's panel is no X client that xdotool could click:
+            # the menu the game exports is driven as the panel drives it.
+            self.tray_icon()
+            self.keep(stage)
+            self.assertTrue(self.desk.sni_menu_click(self.game.pid, TRAY_MENU_LABELS[letter]),
+                            f"no {TRAY_MENU_LABELS[letter]} in the menu the game exports to the tray")
+            return
         self.open_tray_menu()
         self.keep(stage)
         for key in self.KIND.menu_keys(letter):
@@ -264,6 +316,24 @@ class DesktopBehaviour:
         wait_until(lambda: self.field.geometry()[:2] == (fx + DRAG[0], fy + DRAG[1]),
                    what=f"the playfield dragged by {DRAG} with the panel")
         self.assert_both_shown_in_place("after a drag")
+        self.keep("dragged")
+        self.assert_corners_show_the_desktop("after a drag")
+
+    def assert_corners_show_the_desktop(self, when):
+        """The cut-off corners show the desktop as it was before the game,
+        not the board or the dialogs that were there before."""
+        fx, fy, _, _ = self.field.geometry()
+        points = [(fx + x, fy + y) for x, y in CORNER_POINTS]
+        stale = lambda shot: [(p, shot.pixel(*p), self.bare.pixel(*p)) for p in points
+                              if shot.pixel(*p) != self.bare.pixel(*p)]
+        try:
+            wait_until(lambda: not stale(self.desk.screenshot()), timeout=10, what="")
+        except HarnessError:
+            shot = self.desk.screenshot("stale-corners.png")
+            self.keep("stale-corners")
+            raise self.failureException(
+                f"{when} the playfield's corners do not show the desktop (point, shown, desktop): "
+                f"{stale(shot)}") from None
 
     @on_desktops(with_tray=True)
     def test_tray_menu_keys_hide_and_show_the_game(self):
@@ -275,7 +345,7 @@ class DesktopBehaviour:
         self.assert_both_shown_in_place("after Hide and Show")
         self.assert_off_the_taskbar("after Hide and Show")
 
-        self.click_panel(*MIN_IMAGE)
+        self.minimise_from_panel()
         self.wait_both_hidden("the minimise image")
         self.choose_in_tray_menu("s", "menu-after-minimise")
         self.assert_both_shown_in_place("after the minimise image and Show")
@@ -283,33 +353,76 @@ class DesktopBehaviour:
 
     @on_desktops(with_tray=False)
     def test_without_a_tray_a_minimised_game_stays_on_the_window_list(self):
-        hide_ways = [("the minimise image", lambda: self.click_panel(*MIN_IMAGE)),
+        hide_ways = [("the minimise image", self.minimise_from_panel),
                      ("Hide in the panel's menu", self.hide_from_panel_menu)]
         for how, hide in hide_ways:
             with self.subTest(how):
                 if not self.field.mapped():  # stranded by the way before
                     self.end_game()
                     self.start_game()
+                band = self.panel_band()
                 hide()
                 self.wait_iconified_on_the_window_list(how)
                 wait_until(lambda: not self.board_on_screen(), what=f"the board gone from the screen after {how}")
                 self.keep("minimised")
-                if self.KIND.current_desktop == "GNOME":  # where its window list is
-                    before = self.desk.screenshot("before-overview.png")
-                    self.desk.show_overview()
-                    wait_until(lambda: self.changed_pixels(before) > self.desk.width * self.desk.height // 2,
-                               what="the overview on the screen")
-                    self.keep("overview")
-                    self.desk.leave_overview()
-                # As a player restores it from the taskbar, dash or window list.
-                self.desk.run(["xdotool", "windowactivate", str(self.field.id)], check=False)
+                if self.KIND.task_list:
+                    # As a player restores it: its button on the task list.
+                    self.desk.click(*self.wait_task_button(band, how))
+                else:
+                    self.look_at_the_overview()
+                    # As a player restores it from the dash or window list.
+                    self.desk.run(["xdotool", "windowactivate", str(self.field.id)], check=False)
                 self.assert_both_shown_in_place(f"after {how} and restoring the playfield")
                 self.keep("restored")
                 self.assert_off_the_taskbar(f"after {how} and restoring the playfield")
+                if self.KIND.task_list:
+                    self.desk.move(10, self.desk.height // 2)
+                    wait_until(lambda: self.task_button(band) is None, timeout=10,
+                               what=f"the game's button gone from the task list after restoring it ({how})")
+
+    def look_at_the_overview(self):
+        if self.KIND.current_desktop != "GNOME":  # where its window list is
+            return
+        before = self.desk.screenshot("before-overview.png")
+        self.desk.show_overview()
+        wait_until(lambda: self.changed_pixels(before) > self.desk.width * self.desk.height // 2,
+                   what="the overview on the screen")
+        self.keep("overview")
+        self.desk.leave_overview()
+
+    def panel_band(self):
+        """The desktop's panel as the screen shows it: (top, rows of pixels)."""
+        edge, height = self.KIND.panel_band
+        top = 0 if edge == "top" else self.desk.height - height
+        shot = self.desk.screenshot()
+        return top, shot.region(0, top, shot.width, height)
+
+    def task_button(self, band):
+        """The middle of what the task list shows now and did not in `band`, or None."""
+        top, before = band
+        _, now = self.panel_band()
+        width = int(self.desk.width * TASK_LIST_SHARE)
+        changed = [(x, y) for y, row in enumerate(now) for x, pixel in enumerate(row[:width])
+                   if pixel != before[y][x]]
+        xs = sorted({x for x, _ in changed})
+        if len(xs) < TASK_BUTTON_MIN_WIDTH:
+            return None
+        return (xs[0] + xs[-1]) // 2, top + (min(y for _, y in changed) + max(y for _, y in changed)) // 2
+
+    def wait_task_button(self, band, how):
+        self.desk.move(10, self.desk.height // 2)
+        try:
+            return wait_until(lambda: self.task_button(band), timeout=10, interval=0.3, what="")
+        except HarnessError:
+            raise self.failureException(f"after {how} the game has no button on the task list") from None
+
+    def minimise_from_panel(self):
+        self.click_until(lambda: self.click_panel(*MIN_IMAGE), lambda: not self.panel.mapped(),
+                         "the panel hidden by the minimise image")
 
     def hide_from_panel_menu(self):
-        self.click_panel(*MENU_IMAGE)
-        wait_until(lambda: harness.menu_windows(self.desk), what="the panel's menu")
+        self.click_until(lambda: self.click_panel(*MENU_IMAGE), lambda: harness.menu_windows(self.desk),
+                         "the panel's menu")
         self.desk.run(["xdotool", "key", "i"])
 
     def wait_iconified_on_the_window_list(self, how):
@@ -330,7 +443,10 @@ class DesktopBehaviour:
 
 # One test class per desktop, e.g. Kde.test_windows_are_placed_undecorated_and_off_the_taskbar.
 CLASSES = {"openbox_tint2": "OpenboxTint2", "xfce": "Xfce", "kde": "Kde",
-           "gnome_appindicator": "GnomeAppIndicator", "gnome_no_tray": "GnomeNoTray"}
+           "gnome_appindicator": "GnomeAppIndicator", "gnome_no_tray": "GnomeNoTray",
+           "ukui": "Ukui", "ukui_no_tray": "UkuiNoTray", "lxqt_no_tray": "LxqtNoTray",
+           "gnome_wayland_appindicator": "GnomeWaylandAppIndicator", "gnome_wayland_no_tray": "GnomeWaylandNoTray",
+           "kde_wayland": "KdeWayland"}
 for _kind, _name in CLASSES.items():
     globals()[_name] = type(_name, (DesktopBehaviour, unittest.TestCase), {"KIND": KINDS[_kind]})
 

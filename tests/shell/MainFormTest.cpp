@@ -86,6 +86,25 @@ TEST_F(WindowTest, BoardIsPlainUntilNewGameAndTheCursorHidesDuringPlay) {
     EXPECT_EQ(m.cursor().shape(), Qt::ArrowCursor);
 }
 
+// The window has an alpha channel so that compositors show the desktop in
+// its cut-off corners: every pixel it paints must then be opaque, or the
+// board would be see-through (or darkened) there.
+TEST_F(WindowTest, PaintsOnlyOpaquePixelsIntoItsAlphaChannel) {
+    TMainForm& m = Main();
+    ASSERT_TRUE(m.testAttribute(Qt::WA_TranslucentBackground));
+    auto translucentPixels = [&m] {
+        const QImage picture = m.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) count += qAlpha(picture.pixel(x, y)) != 255;
+        return count;
+    };
+    EXPECT_EQ(translucentPixels(), 0) << "the plain board";
+    m.RatMenu.cmNewGame.Click();
+    ASSERT_TRUE(WaitFor([&] { return m.GameState().TickCount() >= 30; }));
+    EXPECT_EQ(translucentPixels(), 0) << "a frame of a game";
+}
+
 TEST_F(WindowTest, TeardownWritesTheFileAndNothingRunsAfterIt) {
     TMainForm& m = Main();
     m.RatMenu.cmNewGame.Click();

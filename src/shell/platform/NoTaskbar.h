@@ -19,9 +19,13 @@ void KeepWindowsOffTaskbar();
 // dialog above the owner.
 void SetDialogOwner(QWidget* owner);
 
-// Minimises `window` so that the desktop can give it back: the skip states
-// are taken away first, so that a taskbar, dash or window list offers the
-// minimised window, and the watch puts them back when it is restored.
-// Without a window manager on X11 nothing could restore it: then the window
-// stays as it is and the result is false.
-bool MinimiseToTaskbar(QWidget* window);
+// Whether something could give a minimised window back: false on X11
+// without a window manager.
+bool CanMinimiseToTaskbar();
+
+// Minimises `window` so that the desktop can give it back: the window is
+// withdrawn and mapped again minimised without the skip states, so that a
+// taskbar, dash or window list offers it as a new window, and the watch puts
+// them back when it is restored. The window gets a show event while it is
+// minimised.
+void MinimiseToTaskbar(QWidget* window);

@@ -28,3 +28,9 @@ void SetWindowShape(QWidget* window, const QRegion& shape) {
                          static_cast<uint32_t>(rectangles.size()), rectangles.data());
     xcb_flush(connection);
 }
+
+void SeeThroughOutsideShape(QWidget* window) {
+    // Qt picks the visual when it creates the native window.
+    Q_ASSERT(!window->internalWinId());
+    window->setAttribute(Qt::WA_TranslucentBackground);
+}

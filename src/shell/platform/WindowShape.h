@@ -12,3 +12,11 @@ class QWidget;
 // and again when it moves to a screen of another scale. Elsewhere than X11 it
 // falls back to QWidget::setMask.
 void SetWindowShape(QWidget* window, const QRegion& shape);
+
+// Gives the window an alpha channel (a depth-32 visual on X11); call before
+// the window is first shown. A compositor takes a shaped window of the
+// screen's own depth for an opaque rectangle and redraws nothing beneath its
+// cut-off parts, so after a move they keep stale pixels (KWin on Wayland with
+// an XWayland window); with an alpha channel it draws what lies beneath
+// first. Everything painted inside the shape must then be opaque.
+void SeeThroughOutsideShape(QWidget* window);
