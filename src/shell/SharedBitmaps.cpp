@@ -76,9 +76,9 @@ TDecodedPictures DecodeSharedPictures() {
     p.OkDown = LoadBitmapImage("OKDOWN");
     p.Panel = LoadBitmapImage("CONTROL1");
     for (size_t i = 0; i < p.Buttons.size(); ++i) p.Buttons[i] = LoadBitmapImage(kButtonResourceNames[i]);
-    p.Sprite = LoadRgbBitmap("SPRITE");
-    p.Mask = LoadRgbBitmap("MASK");
-    p.Cutout = burrowbop::MakeCutout(p.Sprite, p.Mask);
+    p.Cutout = burrowbop::MakeCutout(LoadRgbBitmap("SPRITE"), LoadRgbBitmap("MASK"));
+    // The generator draws them as a clean pair, so this too is a build fault.
+    if (p.Cutout.Pixels.empty()) throw std::runtime_error("SPRITE and MASK do not make a cutout");
     return p;
 }
 
@@ -91,8 +91,6 @@ void LoadSharedBitmaps(TSharedBitmaps& b, TDecodedPictures p) {
     b.PanelBitmap = QPixmap::fromImage(std::move(p.Panel));
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 3; ++j) b.ButtonBitmaps[i][j] = QPixmap::fromImage(std::move(p.Buttons[3 * i + j]));
-    b.SpriteBitmap = std::move(p.Sprite);
-    b.MaskBitmap = std::move(p.Mask);
     b.Cutout = std::move(p.Cutout);
     b.BackBuffer = b.BackgroundBitmap;
 }

@@ -18,10 +18,7 @@ struct TSharedBitmaps {
     // The playfield's pictures in the engine's own pixel format.
     burrowbop::RgbBitmap BackgroundBitmap;
     burrowbop::RgbBitmap BackBuffer;
-    burrowbop::RgbBitmap SpriteBitmap;
-    burrowbop::RgbBitmap MaskBitmap;
-    // SpriteBitmap and MaskBitmap in one sheet (MakeCutout), made once after
-    // they are loaded; empty if they are not a clean pair.
+    // SPRITE and MASK in one sheet (MakeCutout), made once as they load.
     burrowbop::RgbBitmap Cutout;
     // Window pictures.
     // BACKGROUND for drawing the plain board: a view of BackgroundBitmap's
@@ -52,7 +49,7 @@ QImage ImageOf(const burrowbop::RgbBitmap& bitmap);
 // window's picture. Decoding needs no application object, so it may run on
 // a thread of its own while the application connects to the display.
 struct TDecodedPictures {
-    burrowbop::RgbBitmap Background, Sprite, Mask, Cutout;
+    burrowbop::RgbBitmap Background, Cutout;
     QImage About, HighScore, OkUp, OkDown, Panel;
     std::array<QImage, 15> Buttons;  // in ButtonBitmaps order, three per button
 };
