@@ -41,8 +41,6 @@ QImage LoadBitmapImage(const char* name);
 QPixmap LoadBitmapPixmap(const char* name);
 // A bitmap resource in the engine's pixels; throws like LoadBitmapImage.
 burrowbop::RgbBitmap LoadRgbBitmap(const char* name);
-// Between Qt's images and the engine's pixels (0xFFRRGGBB).
-burrowbop::RgbBitmap ToRgbBitmap(const QImage& image);
 // A view of the bitmap's pixels; valid while the bitmap lives unchanged.
 QImage ImageOf(const burrowbop::RgbBitmap& bitmap);
 // Every shared picture decoded from its resource, before any of it becomes a
@@ -50,8 +48,8 @@ QImage ImageOf(const burrowbop::RgbBitmap& bitmap);
 // a thread of its own while the application connects to the display.
 struct TDecodedPictures {
     burrowbop::RgbBitmap Background, Cutout;
-    QImage About, HighScore, OkUp, OkDown, Panel;
-    std::array<QImage, 15> Buttons;  // in ButtonBitmaps order, three per button
+    std::array<QImage, 5> Windows;  // About, HighScore, OkUp, OkDown and Panel bitmaps
+    std::array<std::array<QImage, 3>, 5> Buttons;  // as ButtonBitmaps
 };
 // Throws std::runtime_error when a resource is missing.
 TDecodedPictures DecodeSharedPictures();
@@ -59,7 +57,5 @@ TDecodedPictures DecodeSharedPictures();
 // Creates every shared bitmap from its decoded picture, and the back buffer
 // as a copy of the board.
 void LoadSharedBitmaps(TSharedBitmaps& bitmaps, TDecodedPictures pictures);
-// The same, decoding here and now.
-void LoadSharedBitmaps(TSharedBitmaps& bitmaps);
 // Frees them all (the playfield's teardown).
 void FreeSharedBitmaps(TSharedBitmaps& bitmaps);
