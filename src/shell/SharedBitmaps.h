@@ -14,6 +14,11 @@
 
 #include "Bitmap.h"
 
+// The panel's buttons 0 New, 1 Pause, 2 Close, 3 HighScore, 4 About; each
+// with its Up, Over and Down picture.
+template <typename Picture>
+using TButtonPictures = std::array<std::array<Picture, 3>, 5>;
+
 struct TSharedBitmaps {
     // The playfield's pictures in the engine's own pixel format.
     burrowbop::RgbBitmap BackgroundBitmap;
@@ -29,8 +34,7 @@ struct TSharedBitmaps {
     QPixmap OkUpBitmap;
     QPixmap OkDownBitmap;
     QPixmap PanelBitmap;
-    // Entries 0 New, 1 Pause, 2 Close, 3 HighScore, 4 About; each Up, Over, Down.
-    std::array<std::array<QPixmap, 3>, 5> ButtonBitmaps;
+    TButtonPictures<QPixmap> ButtonBitmaps;
 };
 
 // ":/NAME.bmp" for a bitmap resource name such as "BACKGROUND".
@@ -48,8 +52,10 @@ QImage ImageOf(const burrowbop::RgbBitmap& bitmap);
 // a thread of its own while the application connects to the display.
 struct TDecodedPictures {
     burrowbop::RgbBitmap Background, Cutout;
-    std::array<QImage, 5> Windows;  // About, HighScore, OkUp, OkDown and Panel bitmaps
-    std::array<std::array<QImage, 3>, 5> Buttons;  // as ButtonBitmaps
+    // The window bitmaps in the order of the table in SharedBitmaps.cpp that
+    // names each one's resource and bitmap.
+    std::array<QImage, 5> Windows;
+    TButtonPictures<QImage> Buttons;
 };
 // Throws std::runtime_error when a resource is missing.
 TDecodedPictures DecodeSharedPictures();
