@@ -254,6 +254,23 @@ void CleanSheets(RgbBitmap& sprite, RgbBitmap& mask) {
     }
 }
 
+// Every buffer pixel that a sheet rectangle drawn at (x, y) covers is the
+// board's pixel ANDed with the mask's and XORed with the sprite's, made
+// opaque; every other pixel is the board's. Returns the pixels that differ.
+int PixelsUnlikeAndThenXor(const RgbBitmap& buffer, const RgbBitmap& board, const RgbBitmap& sprite,
+                           const RgbBitmap& mask, SheetRect r, int x, int y) {
+    int wrong = 0;
+    for (int by = 0; by < buffer.Height; ++by) {
+        for (int bx = 0; bx < buffer.Width; ++bx) {
+            const int sx = r.X + bx - x, sy = r.Y + by - y;
+            const bool covered = sx >= r.X && sx < r.X + r.Width && sy >= r.Y && sy < std::min(r.Y + r.Height, kSheetHeight);
+            const uint32_t b = board.At(bx, by);
+            wrong += buffer.At(bx, by) != (covered ? ((b & mask.At(sx, sy)) ^ sprite.At(sx, sy)) | 0xFF000000u : b);
+        }
+    }
+    return wrong;
+}
+
 TEST(Cutout, GivesThePictureOfTheMasksAndThenTheSpritesXor) {
     RgbBitmap background(kBoardWidth, kBoardHeight), sprite(kSheetWidth, kSheetHeight), mask(kSheetWidth, kSheetHeight);
     // Every third board pixel carries no alpha: AND-then-XOR makes what it
@@ -263,25 +280,24 @@ TEST(Cutout, GivesThePictureOfTheMasksAndThenTheSpritesXor) {
     CleanSheets(sprite, mask);
     const RgbBitmap cutout = MakeCutout(sprite, mask);
     ASSERT_EQ(cutout.Width, kSheetWidth);
-    // Every frame at a burrow, near or past an edge of the board.
+    const PlayfieldSheets sheets{&background, &cutout};
+    // Every frame and every mallet pose, near or past each edge of the board.
     const int places[][2] = {{187, 48}, {-30, 10}, {420, 66}, {127, 250}, {189, -40}, {262, 98}};
-    for (int frame = 1; frame <= 14; ++frame) {
-        const TRatFrame& f = kRatFrameTable[size_t(frame)];
-        for (const auto& p : places) {
+    for (const auto& p : places) {
+        for (int frame = 1; frame <= 14; ++frame) {
+            const TRatFrame& f = kRatFrameTable[size_t(frame)];
             RgbBitmap buffer = background;
-            DrawRat(buffer, {&background, &cutout}, kRatFrameTable, p[0], p[1], frame);
-            int wrong = 0;
-            for (int y = 0; y < kBoardHeight; ++y) {
-                for (int x = 0; x < kBoardWidth; ++x) {
-                    const int sx = f.SrcX + x - p[0] - f.OffsetX, sy = f.SrcY + y - p[1] - f.OffsetY;
-                    const bool covered = sx >= f.SrcX && sx < f.SrcX + f.Width && sy >= f.SrcY &&
-                                         sy < std::min(f.SrcY + f.Height, kSheetHeight);
-                    const uint32_t b = background.At(x, y);
-                    wrong += buffer.At(x, y) !=
-                             (covered ? ((b & mask.At(sx, sy)) ^ sprite.At(sx, sy)) | 0xFF000000u : b);
-                }
-            }
-            EXPECT_EQ(wrong, 0) << "frame " << frame << " at " << p[0] << ", " << p[1];
+            DrawRat(buffer, sheets, kRatFrameTable, p[0], p[1], frame);
+            EXPECT_EQ(PixelsUnlikeAndThenXor(buffer, background, sprite, mask, {f.SrcX, f.SrcY, f.Width, f.Height},
+                                             p[0] + f.OffsetX, p[1] + f.OffsetY), 0)
+                << "frame " << frame << " at " << p[0] << ", " << p[1];
+        }
+        for (uint8_t pose = 0; pose < 3; ++pose) {
+            RgbBitmap buffer = background;
+            DrawMallet(buffer, sheets, pose, p[0], p[1]);
+            const int lift = pose == 1 ? kLoweredPoseLift : 0;
+            EXPECT_EQ(PixelsUnlikeAndThenXor(buffer, background, sprite, mask, kMalletPoses[pose], p[0], p[1] - lift), 0)
+                << "pose " << int(pose) << " at " << p[0] << ", " << p[1];
         }
     }
 }
