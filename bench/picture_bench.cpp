@@ -20,9 +20,7 @@ RgbBitmap Load(const char* name) {
 
 struct Fixture {
     RgbBitmap Background = Load("BACKGROUND");
-    RgbBitmap Sprite = Load("SPRITE");
-    RgbBitmap Mask = Load("MASK");
-    RgbBitmap Cutout = MakeCutout(Sprite, Mask);
+    RgbBitmap Cutout = MakeCutout(Load("SPRITE"), Load("MASK"));
     RgbBitmap Buffer{kBoardWidth, kBoardHeight};
     TBurrows Burrows{};
     Fixture() {
@@ -49,9 +47,9 @@ void CopyBackground(benchmark::State& state) {
 BENCHMARK(CopyBackground);
 
 // The striking mallet over the middle burrow.
-void Compose(benchmark::State& state, bool withCutout) {
+void ComposeFullFrame(benchmark::State& state) {
     Fixture f;
-    const PlayfieldSheets sheets{&f.Background, &f.Sprite, &f.Mask, withCutout ? &f.Cutout : nullptr};
+    const PlayfieldSheets sheets{&f.Background, &f.Cutout};
     const PlayfieldScene scene{&f.Burrows, &kRatFrameTable, true, 2, 203, 90};
     for (auto _ : state) {
         ComposePlayfield(f.Buffer, sheets, scene);
@@ -59,11 +57,7 @@ void Compose(benchmark::State& state, bool withCutout) {
         benchmark::ClobberMemory();
     }
 }
-void ComposeFullFrame(benchmark::State& state) { Compose(state, true); }
 BENCHMARK(ComposeFullFrame);
-// Without the cutout: every rectangle through both sheets.
-void ComposeFullFrameTwoSheets(benchmark::State& state) { Compose(state, false); }
-BENCHMARK(ComposeFullFrameTwoSheets);
 
 }  // namespace
 

@@ -1,7 +1,10 @@
 #include "SharedBitmaps.h"
 
 #include <QImage>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "BmpDecoder.h"
 #include "EmbeddedResource.h"
@@ -9,11 +12,25 @@
 
 namespace {
 
-const char* const kButtonResourceNames[15] = {
-    "NEWUP",       "NEWOVER",       "NEWDOWN",       "PAUSEUP", "PAUSEOVER", "PAUSEDOWN",
-    "CLOSEUP",     "CLOSEOVER",     "CLOSEDOWN",     "HIGHSCOREUP", "HIGHSCOREOVER",
-    "HIGHSCOREDOWN", "ABOUTUP",     "ABOUTOVER",     "ABOUTDOWN",
+// Each window picture once: its resource and the bitmap it becomes.
+const std::pair<const char*, QPixmap TSharedBitmaps::*> kWindowPictures[] = {
+    {"ABOUT", &TSharedBitmaps::AboutBitmap}, {"HIGHSCORE", &TSharedBitmaps::HighScoreBitmap},
+    {"OKUP", &TSharedBitmaps::OkUpBitmap},   {"OKDOWN", &TSharedBitmaps::OkDownBitmap},
+    {"CONTROL1", &TSharedBitmaps::PanelBitmap},
 };
+static_assert(std::size(kWindowPictures) == std::tuple_size_v<decltype(TDecodedPictures::Windows)>);
+
+// A button's resource is its name and its picture's: "PAUSEOVER".
+const char* const kButtonNames[] = {"NEW", "PAUSE", "CLOSE", "HIGHSCORE", "ABOUT"};
+const char* const kButtonPictureNames[] = {"UP", "OVER", "DOWN"};
+static_assert(std::size(kButtonNames) == std::tuple_size_v<decltype(TDecodedPictures::Buttons)>);
+static_assert(std::size(kButtonPictureNames) == std::tuple_size_v<decltype(TDecodedPictures::Buttons)::value_type>);
+
+// Every bitmap is embedded, drawn by the generator as a paletted bitmap,
+// so one that is missing or of another kind is a build fault.
+std::runtime_error MissingResource(const char* name) {
+    return std::runtime_error(std::string("Resource ") + name + " not found");
+}
 
 }  // namespace
 
@@ -23,14 +40,11 @@ QString BitmapResource(const char* name) {
 
 QImage LoadBitmapImage(const char* name) {
     const QString path = BitmapResource(name);
-    // Our own bitmaps decode straight from the embedded bytes into 32-bit
-    // pixels; anything else goes through Qt's reader (the format is named,
-    // so no image plugin is probed for it).
+    // Straight from the embedded bytes into 32-bit pixels, without Qt's
+    // reader and its plugins.
     QByteArray copy;
-    QImage image = DecodePalettedBmp(EmbeddedBytes(path, copy));
-    if (image.isNull()) image = QImage(path, "BMP");
-    // Every asset is embedded, so a missing one is a build fault.
-    if (image.isNull()) throw std::runtime_error(std::string("Resource ") + name + " not found");
+    const QImage image = DecodePalettedBmp(EmbeddedBytes(path, copy));
+    if (image.isNull()) throw MissingResource(name);
     return image;
 }
 
@@ -39,25 +53,13 @@ burrowbop::RgbBitmap LoadRgbBitmap(const char* name) {
     // no picture in between.
     QByteArray copy;
     const TPalettedBmp bmp(EmbeddedBytes(BitmapResource(name), copy));
-    if (!bmp.IsValid()) return ToRgbBitmap(LoadBitmapImage(name));
+    if (!bmp.IsValid()) throw MissingResource(name);
     burrowbop::RgbBitmap bitmap(bmp.Width(), bmp.Height());
     bmp.DecodeInto(bitmap.Pixels.data(), bitmap.Width);
     return bitmap;
 }
 
 QPixmap LoadBitmapPixmap(const char* name) { return QPixmap::fromImage(LoadBitmapImage(name)); }
-
-burrowbop::RgbBitmap ToRgbBitmap(const QImage& image) {
-    // A shallow copy when the image is RGB32 already, as decoded bitmaps are.
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    burrowbop::RgbBitmap bitmap(rgb.width(), rgb.height());
-    uint32_t* out = bitmap.Pixels.data();
-    for (int y = 0; y < rgb.height(); ++y, out += bitmap.Width) {
-        const auto* line = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
-        for (int x = 0; x < bitmap.Width; ++x) out[x] = line[x] | 0xFF000000u;
-    }
-    return bitmap;
-}
 
 QImage ImageOf(const burrowbop::RgbBitmap& bitmap) {
     // Shares the pixels: RgbBitmap's layout is QImage's RGB32.
@@ -70,33 +72,25 @@ QImage TSharedBitmaps::Background() const { return ImageOf(BackgroundBitmap); }
 TDecodedPictures DecodeSharedPictures() {
     TDecodedPictures p;
     p.Background = LoadRgbBitmap("BACKGROUND");
-    p.About = LoadBitmapImage("ABOUT");
-    p.HighScore = LoadBitmapImage("HIGHSCORE");
-    p.OkUp = LoadBitmapImage("OKUP");
-    p.OkDown = LoadBitmapImage("OKDOWN");
-    p.Panel = LoadBitmapImage("CONTROL1");
-    for (size_t i = 0; i < p.Buttons.size(); ++i) p.Buttons[i] = LoadBitmapImage(kButtonResourceNames[i]);
-    p.Sprite = LoadRgbBitmap("SPRITE");
-    p.Mask = LoadRgbBitmap("MASK");
-    p.Cutout = burrowbop::MakeCutout(p.Sprite, p.Mask);
+    for (size_t i = 0; i < p.Windows.size(); ++i) p.Windows[i] = LoadBitmapImage(kWindowPictures[i].first);
+    for (size_t i = 0; i < p.Buttons.size(); ++i) {
+        for (size_t j = 0; j < p.Buttons[i].size(); ++j)
+            p.Buttons[i][j] = LoadBitmapImage((std::string(kButtonNames[i]) + kButtonPictureNames[j]).c_str());
+    }
+    p.Cutout = burrowbop::MakeCutout(LoadRgbBitmap("SPRITE"), LoadRgbBitmap("MASK"));
+    // The generator draws them as a clean pair, so this too is a build fault.
+    if (p.Cutout.Pixels.empty()) throw std::runtime_error("SPRITE and MASK do not make a cutout");
     return p;
 }
 
 void LoadSharedBitmaps(TSharedBitmaps& b, TDecodedPictures p) {
     b.BackgroundBitmap = std::move(p.Background);
-    b.AboutBitmap = QPixmap::fromImage(std::move(p.About));
-    b.HighScoreBitmap = QPixmap::fromImage(std::move(p.HighScore));
-    b.OkUpBitmap = QPixmap::fromImage(std::move(p.OkUp));
-    b.OkDownBitmap = QPixmap::fromImage(std::move(p.OkDown));
-    b.PanelBitmap = QPixmap::fromImage(std::move(p.Panel));
-    for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 3; ++j) b.ButtonBitmaps[i][j] = QPixmap::fromImage(std::move(p.Buttons[3 * i + j]));
-    b.SpriteBitmap = std::move(p.Sprite);
-    b.MaskBitmap = std::move(p.Mask);
-    b.Cutout = std::move(p.Cutout);
     b.BackBuffer = b.BackgroundBitmap;
+    b.Cutout = std::move(p.Cutout);
+    for (size_t i = 0; i < p.Windows.size(); ++i) b.*kWindowPictures[i].second = QPixmap::fromImage(std::move(p.Windows[i]));
+    for (size_t i = 0; i < p.Buttons.size(); ++i) {
+        for (size_t j = 0; j < p.Buttons[i].size(); ++j) b.ButtonBitmaps[i][j] = QPixmap::fromImage(std::move(p.Buttons[i][j]));
+    }
 }
-
-void LoadSharedBitmaps(TSharedBitmaps& b) { LoadSharedBitmaps(b, DecodeSharedPictures()); }
 
 void FreeSharedBitmaps(TSharedBitmaps& b) { b = TSharedBitmaps{}; }

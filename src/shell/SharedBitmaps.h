@@ -14,14 +14,16 @@
 
 #include "Bitmap.h"
 
+// The panel's buttons 0 New, 1 Pause, 2 Close, 3 HighScore, 4 About; each
+// with its Up, Over and Down picture.
+template <typename Picture>
+using TButtonPictures = std::array<std::array<Picture, 3>, 5>;
+
 struct TSharedBitmaps {
     // The playfield's pictures in the engine's own pixel format.
     burrowbop::RgbBitmap BackgroundBitmap;
     burrowbop::RgbBitmap BackBuffer;
-    burrowbop::RgbBitmap SpriteBitmap;
-    burrowbop::RgbBitmap MaskBitmap;
-    // SpriteBitmap and MaskBitmap in one sheet (MakeCutout), made once after
-    // they are loaded; empty if they are not a clean pair.
+    // SPRITE and MASK in one sheet (MakeCutout), made once as they load.
     burrowbop::RgbBitmap Cutout;
     // Window pictures.
     // BACKGROUND for drawing the plain board: a view of BackgroundBitmap's
@@ -32,8 +34,7 @@ struct TSharedBitmaps {
     QPixmap OkUpBitmap;
     QPixmap OkDownBitmap;
     QPixmap PanelBitmap;
-    // Entries 0 New, 1 Pause, 2 Close, 3 HighScore, 4 About; each Up, Over, Down.
-    std::array<std::array<QPixmap, 3>, 5> ButtonBitmaps;
+    TButtonPictures<QPixmap> ButtonBitmaps;
 };
 
 // ":/NAME.bmp" for a bitmap resource name such as "BACKGROUND".
@@ -44,17 +45,17 @@ QImage LoadBitmapImage(const char* name);
 QPixmap LoadBitmapPixmap(const char* name);
 // A bitmap resource in the engine's pixels; throws like LoadBitmapImage.
 burrowbop::RgbBitmap LoadRgbBitmap(const char* name);
-// Between Qt's images and the engine's pixels (0xFFRRGGBB).
-burrowbop::RgbBitmap ToRgbBitmap(const QImage& image);
 // A view of the bitmap's pixels; valid while the bitmap lives unchanged.
 QImage ImageOf(const burrowbop::RgbBitmap& bitmap);
 // Every shared picture decoded from its resource, before any of it becomes a
 // window's picture. Decoding needs no application object, so it may run on
 // a thread of its own while the application connects to the display.
 struct TDecodedPictures {
-    burrowbop::RgbBitmap Background, Sprite, Mask, Cutout;
-    QImage About, HighScore, OkUp, OkDown, Panel;
-    std::array<QImage, 15> Buttons;  // in ButtonBitmaps order, three per button
+    burrowbop::RgbBitmap Background, Cutout;
+    // The window bitmaps in the order of the table in SharedBitmaps.cpp that
+    // names each one's resource and bitmap.
+    std::array<QImage, 5> Windows;
+    TButtonPictures<QImage> Buttons;
 };
 // Throws std::runtime_error when a resource is missing.
 TDecodedPictures DecodeSharedPictures();
@@ -62,7 +63,5 @@ TDecodedPictures DecodeSharedPictures();
 // Creates every shared bitmap from its decoded picture, and the back buffer
 // as a copy of the board.
 void LoadSharedBitmaps(TSharedBitmaps& bitmaps, TDecodedPictures pictures);
-// The same, decoding here and now.
-void LoadSharedBitmaps(TSharedBitmaps& bitmaps);
 // Frees them all (the playfield's teardown).
 void FreeSharedBitmaps(TSharedBitmaps& bitmaps);

@@ -1,5 +1,6 @@
-// The playfield picture: masked compositing clipped at every edge, the rat
-// frames and mallet poses at their places, the order of the layers.
+// The playfield picture: the cutout laid over the board, clipped at every
+// edge, the rat frames and mallet poses at their places, the order of the
+// layers; the cutout made from the sprite and its mask.
 #include <gtest/gtest.h>
 
 #include "BoardLayout.h"
@@ -9,19 +10,14 @@ namespace {
 
 using namespace burrowbop;
 
-constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBoard = 0xFF336699u;
 
-// Sheets of the real size, empty: black sprite, white mask.
+// A cutout of the real size, empty: transparent everywhere.
 struct Sheets {
     RgbBitmap Background{kBoardWidth, kBoardHeight, kBoard};
-    RgbBitmap Sprite{kSheetWidth, kSheetHeight, kBlack};
-    RgbBitmap Mask{kSheetWidth, kSheetHeight, kWhite};
-    PlayfieldSheets View() const { return {&Background, &Sprite, &Mask}; }
-    void Picture(int x, int y, uint32_t colour) {
-        Sprite.At(x, y) = colour;
-        Mask.At(x, y) = kBlack;
-    }
+    RgbBitmap Cutout{kSheetWidth, kSheetHeight, 0};
+    PlayfieldSheets View() const { return {&Background, &Cutout}; }
+    void Picture(int x, int y, uint32_t colour) { Cutout.At(x, y) = colour; }
     void FillPicture(SheetRect r, uint32_t colour) {
         for (int y = r.Y; y < std::min(r.Y + r.Height, kSheetHeight); ++y) {
             for (int x = r.X; x < r.X + r.Width; ++x) Picture(x, y, colour);
@@ -50,7 +46,7 @@ Sheets SmallPictureSheets() {
     return s;
 }
 
-TEST(MaskedCompositing, ClipsAtEveryEdgeOfTheBackBuffer) {
+TEST(DrawRat, ClipsAtEveryEdgeOfTheBackBuffer) {
     const Sheets s = SmallPictureSheets();
     const TRatFrames frames = SmallFrames();
     const struct {
@@ -71,21 +67,6 @@ TEST(MaskedCompositing, ClipsAtEveryEdgeOfTheBackBuffer) {
             }
         }
     }
-}
-
-TEST(MaskedCompositing, AndsWithTheMaskThenXorsWithTheSprite) {
-    Sheets s;
-    // A white mask pixel under a coloured sprite pixel mixes the colours.
-    s.Sprite.At(10, 10) = 0xFF0F0F0Fu;
-    s.Mask.At(11, 10) = 0xFF00FF00u;
-    s.Sprite.At(11, 10) = 0xFF000001u;
-    TRatFrames f{};
-    f[1] = {10, 10, 2, 1, 0, 0};
-    RgbBitmap buffer(4, 1, 0xFF336699u);
-    DrawRat(buffer, s.View(), f, 1, 0, 1);
-    EXPECT_EQ(buffer.At(1, 0), 0xFF336699u ^ 0x000F0F0Fu);
-    EXPECT_EQ(buffer.At(2, 0), 0xFF006601u);  // ((0x336699 & 0x00FF00) ^ 0x000001), opaque
-    EXPECT_EQ(buffer.At(0, 0), 0xFF336699u);
 }
 
 TEST(DrawRat, FramesWithoutAPictureDrawNothing) {
@@ -273,7 +254,24 @@ void CleanSheets(RgbBitmap& sprite, RgbBitmap& mask) {
     }
 }
 
-TEST(Cutout, GivesTheSamePictureAsTheMaskAndSprite) {
+// Every buffer pixel that a sheet rectangle drawn at (x, y) covers is the
+// board's pixel ANDed with the mask's and XORed with the sprite's, made
+// opaque; every other pixel is the board's. Returns the pixels that differ.
+int PixelsUnlikeAndThenXor(const RgbBitmap& buffer, const RgbBitmap& board, const RgbBitmap& sprite,
+                           const RgbBitmap& mask, SheetRect r, int x, int y) {
+    int wrong = 0;
+    for (int by = 0; by < buffer.Height; ++by) {
+        for (int bx = 0; bx < buffer.Width; ++bx) {
+            const int sx = r.X + bx - x, sy = r.Y + by - y;
+            const bool covered = sx >= r.X && sx < r.X + r.Width && sy >= r.Y && sy < std::min(r.Y + r.Height, kSheetHeight);
+            const uint32_t b = board.At(bx, by);
+            wrong += buffer.At(bx, by) != (covered ? ((b & mask.At(sx, sy)) ^ sprite.At(sx, sy)) | 0xFF000000u : b);
+        }
+    }
+    return wrong;
+}
+
+TEST(Cutout, GivesThePictureOfTheMasksAndThenTheSpritesXor) {
     RgbBitmap background(kBoardWidth, kBoardHeight), sprite(kSheetWidth, kSheetHeight), mask(kSheetWidth, kSheetHeight);
     // Every third board pixel carries no alpha: AND-then-XOR makes what it
     // covers opaque, and so must the cutout.
@@ -282,17 +280,24 @@ TEST(Cutout, GivesTheSamePictureAsTheMaskAndSprite) {
     CleanSheets(sprite, mask);
     const RgbBitmap cutout = MakeCutout(sprite, mask);
     ASSERT_EQ(cutout.Width, kSheetWidth);
-    TBurrows burrows{};
-    // Rats in every frame, some past the buffer's edges, and every mallet pose.
-    const int places[9][2] = {{187, 48}, {-30, 10}, {420, 66}, {127, 250}, {189, -40}, {262, 98}, {75, 116}, {146, 126}, {222, 134}};
-    for (int frame = 1; frame <= 14; ++frame) {
-        for (int k = 0; k < 9; ++k) burrows[size_t(k / 3)][size_t(k % 3)] = {places[k][0], places[k][1], (frame + k) % 15, 1};
-        for (uint8_t pose = 0; pose < 4; ++pose) {
-            const PlayfieldScene scene{&burrows, &kRatFrameTable, true, pose, frame * 31 - 60, frame * 23 - 50};
-            RgbBitmap plain(kBoardWidth, kBoardHeight), fast(kBoardWidth, kBoardHeight);
-            ComposePlayfield(plain, {&background, &sprite, &mask, nullptr}, scene);
-            ComposePlayfield(fast, {&background, &sprite, &mask, &cutout}, scene);
-            ASSERT_EQ(plain.Pixels, fast.Pixels) << "frame " << frame << " pose " << int(pose);
+    const PlayfieldSheets sheets{&background, &cutout};
+    // Every frame and every mallet pose, near or past each edge of the board.
+    const int places[][2] = {{187, 48}, {-30, 10}, {420, 66}, {127, 250}, {189, -40}, {262, 98}};
+    for (const auto& p : places) {
+        for (int frame = 1; frame <= 14; ++frame) {
+            const TRatFrame& f = kRatFrameTable[size_t(frame)];
+            RgbBitmap buffer = background;
+            DrawRat(buffer, sheets, kRatFrameTable, p[0], p[1], frame);
+            EXPECT_EQ(PixelsUnlikeAndThenXor(buffer, background, sprite, mask, {f.SrcX, f.SrcY, f.Width, f.Height},
+                                             p[0] + f.OffsetX, p[1] + f.OffsetY), 0)
+                << "frame " << frame << " at " << p[0] << ", " << p[1];
+        }
+        for (uint8_t pose = 0; pose < 3; ++pose) {
+            RgbBitmap buffer = background;
+            DrawMallet(buffer, sheets, pose, p[0], p[1]);
+            const int lift = pose == 1 ? kLoweredPoseLift : 0;
+            EXPECT_EQ(PixelsUnlikeAndThenXor(buffer, background, sprite, mask, kMalletPoses[pose], p[0], p[1] - lift), 0)
+                << "pose " << int(pose) << " at " << p[0] << ", " << p[1];
         }
     }
 }

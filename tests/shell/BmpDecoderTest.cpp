@@ -41,7 +41,8 @@ TEST(BmpDecoder, GivesQtsPixelsForEveryEmbeddedBitmap) {
         EXPECT_EQ(fast, qt) << name;
         EXPECT_EQ(LoadBitmapImage(name), qt) << name;
         // The engine's sheets skip the picture in between; the pixels stay.
-        EXPECT_EQ(LoadRgbBitmap(name).Pixels, ToRgbBitmap(qt).Pixels) << name;
+        const burrowbop::RgbBitmap sheet = LoadRgbBitmap(name);
+        EXPECT_EQ(ImageOf(sheet), qt) << name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -31,17 +32,26 @@ public:
     }
     bool Ok() const { return ok_; }
     // Takes the sound library's connection and tells whether its end is
-    // still open, waiting for an answer, rather than given up.
-    bool ClientStillWaits() const {
+    // still open, waiting for an answer, rather than given up; and whether
+    // another connection came meanwhile.
+    struct Clients {
+        bool FirstWaits = false;
+        bool Another = false;
+    };
+    Clients TakeClients() const {
+        Clients seen;
         const int client = accept(fd_, nullptr, nullptr);
-        if (client < 0) return false;
+        if (client < 0) return seen;
         char bytes[4096];
         ssize_t got;
         while ((got = recv(client, bytes, sizeof bytes, MSG_DONTWAIT)) > 0) {
         }
-        const bool waiting = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        seen.FirstWaits = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        // Asked while the first still waits: nothing else can have ended it.
+        pollfd listening{fd_, POLLIN, 0};
+        seen.Another = poll(&listening, 1, 0) > 0;
         close(client);
-        return waiting;
+        return seen;
     }
     const std::string& Address() const { return address_; }
 
@@ -64,11 +74,15 @@ TEST(HitSound, HitsReturnAtOnceWhileTheSoundServerHangs) {
         // Each of these would wait for the server forever if the game's
         // thread talked to it; the test then never ends.
         for (int hit = 0; hit < 3; ++hit) sound.Play();
-        EXPECT_EQ(sound.Starts(), 3);
         EXPECT_TRUE(sound.Prepared());
-        // Had the hits waited for the server, the library would have given
-        // up on it (after half a minute) and closed its end by now.
-        EXPECT_TRUE(server.ClientStillWaits());
+        const SilentServer::Clients clients = server.TakeClients();
+        // The first hit opens the stream. Had the hits waited for the
+        // server, the library would have given up on it (after half a
+        // minute) and closed its end by now.
+        EXPECT_TRUE(clients.FirstWaits);
+        // The hits behind it wait for the sound's one thread, never
+        // connecting on their own.
+        EXPECT_FALSE(clients.Another);
     }  // ending does not wait for the server either
     unsetenv("PULSE_SERVER");
 }

@@ -234,6 +234,12 @@ TEST_F(WindowTest, ErrorsOfAHandlerAreShownWithAFullStopAndEndIt) {
     EXPECT_EQ(errors, QStringList{"'ab' is not a valid integer value."});
 }
 
+TEST_F(WindowTest, AnErrorQuotingTheScoreFileShowsItsCodePage936Text) {
+    // "你" in code page 936, as a Score value of the file holds it.
+    RunHandler(&Main(), [] { throw burrowbop::ScoreError("'\xC4\xE3' is not a valid integer value"); });
+    EXPECT_EQ(errors, QStringList{QString::fromUtf8("'你' is not a valid integer value.")});
+}
+
 TEST_F(WindowTest, LeaderboardPausesAroundItselfAndIsNeverShownTwice) {
     TMainForm& m = Main();
     m.RatMenu.cmNewGame.Click();

@@ -1,43 +1,66 @@
+// The timer rules the game relies on, shown in Qt's virtual time: switching
+// on keeps a running period and starts a fresh one on a stopped timer, and a
+// stopped timer delivers nothing.
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include "SwitchTimer.h"
+#include "VirtualTimeDispatcher.h"
+
+namespace {
+
+TVirtualTimeDispatcher* Clock() { return static_cast<TVirtualTimeDispatcher*>(QAbstractEventDispatcher::instance()); }
+
+struct CountedTimer {
+    explicit CountedTimer(int intervalMs) : Timer(intervalMs) {
+        QObject::connect(&Timer, &TSwitchTimer::OnTimer, [this] { ++Events; });
+    }
+    TSwitchTimer Timer;
+    int Events = 0;
+};
 
 TEST(SwitchTimer, SwitchingOnARunningTimerKeepsItsPeriod) {
-    TSwitchTimer timer(1000);
-    timer.SetEnabled(true);
-    QThread::msleep(60);
-    timer.SetEnabled(true);
-    EXPECT_TRUE(timer.Enabled());
+    CountedTimer t(1000);
+    t.Timer.SetEnabled(true);
+    Clock()->AdvanceBy(600);
+    t.Timer.SetEnabled(true);
+    EXPECT_TRUE(t.Timer.Enabled());
     // A restart would put the next event a whole period away again.
-    EXPECT_LE(timer.RemainingMs(), 945);
+    Clock()->AdvanceBy(400);
+    EXPECT_EQ(t.Events, 1);
 }
 
 TEST(SwitchTimer, SwitchingOnAStoppedTimerStartsAFullPeriod) {
-    TSwitchTimer timer(1000);
-    timer.SetEnabled(true);
-    QThread::msleep(60);
-    timer.SetEnabled(false);
-    timer.SetEnabled(false);
-    EXPECT_FALSE(timer.Enabled());
-    timer.SetEnabled(true);
-    EXPECT_GE(timer.RemainingMs(), 990);
+    CountedTimer t(1000);
+    t.Timer.SetEnabled(true);
+    Clock()->AdvanceBy(600);
+    t.Timer.SetEnabled(false);
+    t.Timer.SetEnabled(false);
+    EXPECT_FALSE(t.Timer.Enabled());
+    t.Timer.SetEnabled(true);
+    Clock()->AdvanceBy(999);
+    EXPECT_EQ(t.Events, 0);
+    Clock()->AdvanceBy(1);
+    EXPECT_EQ(t.Events, 1);
 }
 
 TEST(SwitchTimer, DeliversEventsOnlyWhileOn) {
-    TSwitchTimer timer(1);
-    int events = 0;
-    QObject::connect(&timer, &TSwitchTimer::OnTimer, [&] { ++events; });
-    timer.SetEnabled(true);
-    QElapsedTimer clock;
-    clock.start();
-    while (events < 3 && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_GE(events, 3);
-    timer.SetEnabled(false);
-    const int stoppedAt = events;
-    clock.restart();
-    while (clock.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_EQ(events, stoppedAt);
+    CountedTimer t(40);
+    t.Timer.SetEnabled(true);
+    Clock()->AdvanceBy(120);
+    EXPECT_EQ(t.Events, 3);
+    t.Timer.SetEnabled(false);
+    Clock()->AdvanceBy(1000);
+    EXPECT_EQ(t.Events, 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Installed before the application, so every timer of the main thread
+    // runs on its clock.
+    QCoreApplication::setEventDispatcher(new TVirtualTimeDispatcher);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
 }

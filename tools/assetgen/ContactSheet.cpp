@@ -72,12 +72,13 @@ void MarkPointer(Pixels& p, int x, int y) {
 }
 
 struct Composer {
-    RgbBitmap Background, Sprite, Mask, Buffer;
+    RgbBitmap Background, Cutout, Buffer;
     burrowbop::PlayfieldSheets Sheets;
     explicit Composer(const RenderedAssets& a)
-        : Background(ToBitmap(a.Pictures.at("BACKGROUND"))), Sprite(ToBitmap(a.Pictures.at("SPRITE"))),
-          Mask(ToBitmap(a.Pictures.at("MASK"))), Buffer(burrowbop::kBoardWidth, burrowbop::kBoardHeight) {
-        Sheets = {&Background, &Sprite, &Mask};
+        : Background(ToBitmap(a.Pictures.at("BACKGROUND"))),
+          Cutout(burrowbop::MakeCutout(ToBitmap(a.Pictures.at("SPRITE")), ToBitmap(a.Pictures.at("MASK")))),
+          Buffer(burrowbop::kBoardWidth, burrowbop::kBoardHeight) {
+        Sheets = {&Background, &Cutout};
     }
     Pixels Compose(const std::array<int, 9>& frames, bool mallet, uint8_t pose, int mx, int my) {
         burrowbop::TBurrows burrows{};

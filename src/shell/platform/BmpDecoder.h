@@ -17,7 +17,7 @@ public:
     // its pixels right after the palette, its height counting the rows of
     // the transparency mask that follows them too.
     static TPalettedBmp IconImage(QByteArrayView dib);
-    // False for anything else (the caller then falls back to Qt's reader).
+    // False for anything else.
     bool IsValid() const { return valid_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -43,6 +43,5 @@ private:
 };
 
 // The picture as Format_RGB32, or a null image for anything but an
-// uncompressed 1, 4 or 8 bits-per-pixel bitmap with a palette (the caller
-// then falls back to Qt's reader).
+// uncompressed 1, 4 or 8 bits-per-pixel bitmap with a palette.
 QImage DecodePalettedBmp(QByteArrayView file);

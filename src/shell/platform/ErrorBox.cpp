@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStringDecoder>
+
+#include "Cp936Text.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ QString ApplicationTitle() { return Title(); }
 
 QString ErrorBoxText(const std::exception& error) {
     // The score texts are code page 936 bytes, and an error may quote one.
-    QStringDecoder gbk("GBK");
-    QString text = gbk.isValid() ? gbk.decode(QByteArray(error.what())) : QString::fromLatin1(error.what());
-    return text + QLatin1Char('.');
+    return QStringFromCp936Field(error.what()) + QLatin1Char('.');
 }
 
 void ShowErrorBox(QWidget* parent, const QString& text) { CurrentErrorBox()(parent, text); }

@@ -115,7 +115,6 @@ void THitSound::SetGameRunning(bool running) {
 }
 
 void THitSound::Play() {
-    ++starts_;
     Prepare();
     {
         std::lock_guard<std::mutex> held(player_->lock);

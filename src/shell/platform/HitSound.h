@@ -33,12 +33,9 @@ public:
     // at once. Hits that come faster than the thread restarts the clip are
     // one restart.
     void Play();
-    // How often Play has been called, for the window tests.
-    int Starts() const { return starts_; }
 
     struct Player;
 
 private:
     std::shared_ptr<Player> player_;
-    int starts_ = 0;
 };

@@ -1,35 +1,25 @@
 #include "PulseStream.h"
 
 #include <dlfcn.h>
+#include <pulse/simple.h>
 
 #include <cstdint>
 
 namespace {
 
-// The stable C interface of libpulse-simple (<pulse/simple.h>), declared
-// here because only the runtime library is needed.
-struct pa_sample_spec {
-    int format;
-    uint32_t rate;
-    uint8_t channels;
-};
-struct pa_buffer_attr {
-    uint32_t maxlength, tlength, prebuf, minreq, fragsize;
-};
-constexpr int kPlayback = 1;           // PA_STREAM_PLAYBACK
-constexpr int kUnsigned8 = 0;          // PA_SAMPLE_U8
-constexpr int kSigned16Le = 3;         // PA_SAMPLE_S16LE
-constexpr uint32_t kServerDefault = ~0u;  // (uint32_t) -1
 const char kLibrary[] = "libpulse-simple.so.0";
+// The server's own choice for a buffer attribute.
+constexpr uint32_t kServerDefault = UINT32_MAX;
 
 }  // namespace
 
+// The header declares the functions; their addresses come from the library
+// loaded at run time, which the program is not linked against.
 struct TPulseStream::Api {
-    void* (*New)(const char*, const char*, int, const char*, const char*, const pa_sample_spec*,
-                 const void*, const pa_buffer_attr*, int*) = nullptr;
-    int (*Write)(void*, const void*, size_t, int*) = nullptr;
-    int (*Flush)(void*, int*) = nullptr;
-    void (*Free)(void*) = nullptr;
+    decltype(&pa_simple_new) New = nullptr;
+    decltype(&pa_simple_write) Write = nullptr;
+    decltype(&pa_simple_flush) Flush = nullptr;
+    decltype(&pa_simple_free) Free = nullptr;
 };
 
 namespace {
@@ -62,14 +52,15 @@ bool TPulseStream::LoadLibrary() { return LoadApi() != nullptr; }
 std::unique_ptr<TPulseStream> TPulseStream::Open(const char* application, const TWaveClip& clip) {
     const Api* api = LoadApi();
     if (!api || !clip.IsValid()) return nullptr;
-    const pa_sample_spec spec{clip.BitsPerSample == 8 ? kUnsigned8 : kSigned16Le, clip.SampleRate,
+    const pa_sample_spec spec{clip.BitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE, clip.SampleRate,
                               static_cast<uint8_t>(clip.Channels)};
     // Playback starts once a whole clip is in. A stream that has played out
     // still holds the sink awake; it is closed while no game runs.
     const auto clipBytes = static_cast<uint32_t>(clip.Samples.size());
     const pa_buffer_attr buffer{kServerDefault, clipBytes, clipBytes, kServerDefault, kServerDefault};
     int error = 0;
-    void* stream = api->New(nullptr, application, kPlayback, nullptr, application, &spec, nullptr, &buffer, &error);
+    pa_simple* stream =
+        api->New(nullptr, application, PA_STREAM_PLAYBACK, nullptr, application, &spec, nullptr, &buffer, &error);
     if (!stream) return nullptr;
     return std::unique_ptr<TPulseStream>(new TPulseStream(*api, stream));
 }

@@ -8,6 +8,8 @@
 
 #include "WaveClip.h"
 
+struct pa_simple;
+
 class TPulseStream {
 public:
     // Loads the library unless it is loaded; false without it. Opening a
@@ -27,7 +29,7 @@ public:
     struct Api;
 
 private:
-    TPulseStream(const Api& api, void* stream) : api_(api), stream_(stream) {}
+    TPulseStream(const Api& api, pa_simple* stream) : api_(api), stream_(stream) {}
     const Api& api_;
-    void* stream_;
+    pa_simple* stream_;
 };

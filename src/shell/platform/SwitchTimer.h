@@ -15,9 +15,6 @@ public:
 
     void SetEnabled(bool enabled);
     bool Enabled() const { return timer_.isActive(); }
-    int Interval() const { return timer_.interval(); }
-    // Milliseconds until the next event, -1 while off.
-    int RemainingMs() const { return timer_.remainingTime(); }
 
 signals:
     void OnTimer();

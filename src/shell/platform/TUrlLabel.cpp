@@ -4,17 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TUrlLabel::TUrlLabel(QWidget* parent) : QWidget(parent) {
+TUrlLabel::TUrlLabel(QWidget* parent) : TFittedLabel(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, parent) {
     setCursor(Qt::PointingHandCursor);
 }
-
-void TUrlLabel::SetCaption(const QString& caption) {
-    caption_ = caption;
-    resize(sizeHint());
-    update();
-}
-
-QSize TUrlLabel::sizeHint() const { return fontMetrics().size(Qt::TextSingleLine, caption_); }
 
 void TUrlLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -22,7 +14,7 @@ void TUrlLabel::paintEvent(QPaintEvent*) {
     underlined.setUnderline(true);  // whatever font the window gives it
     painter.setFont(underlined);
     painter.setPen(TextColor());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+    painter.drawText(rect(), TextFlags(), Caption());
 }
 
 void TUrlLabel::mousePressEvent(QMouseEvent* event) {
@@ -36,5 +28,4 @@ void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (!clicked || !QDesktopServices::openUrl(url_)) return;
     visited_ = true;
     update();
-    emit Opened();
 }

@@ -5,17 +5,15 @@
 #pragma once
 
 #include <QColor>
-#include <QString>
 #include <QUrl>
-#include <QWidget>
 
-class TUrlLabel : public QWidget {
+#include "FittedLabel.h"
+
+class TUrlLabel : public TFittedLabel {
     Q_OBJECT
 public:
     explicit TUrlLabel(QWidget* parent = nullptr);
 
-    void SetCaption(const QString& caption);  // fits the label to the text
-    const QString& Caption() const { return caption_; }
     void SetUrl(const QUrl& url) { url_ = url; }
     const QUrl& Url() const { return url_; }
     bool Visited() const { return visited_; }
@@ -23,10 +21,6 @@ public:
 
     QColor UnvisitedColor{60, 60, 120};
     QColor VisitedColor{130, 95, 70};
-    QSize sizeHint() const override;
-
-signals:
-    void Opened();  // the desktop accepted the URL
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,7 +28,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QString caption_;
     QUrl url_;
     bool visited_ = false;
     bool pressed_ = false;

@@ -1,6 +1,5 @@
 #include "TrayIcon.h"
 
-#include <QImageReader>
 #include <QMenu>
 #include <QPixmap>
 
@@ -16,18 +15,10 @@ int TrayCodeFor(QSystemTrayIcon::ActivationReason reason) {
 }
 
 QIcon IconOfSize(const QString& file, QSize size) {
-    // Our own icons decode without Qt's reader and its plugins.
+    // The icons are the generator's own paletted icons, decoded without Qt's
+    // reader and its plugins.
     QByteArray copy;
-    const QImage decoded = DecodeIconImage(EmbeddedBytes(file, copy), size);
-    if (!decoded.isNull()) return QIcon(QPixmap::fromImage(decoded));
-    QImageReader reader(file);
-    for (int i = 0; i < reader.imageCount(); ++i) {
-        if (!reader.jumpToImage(i)) break;
-        if (reader.size() != size) continue;
-        const QImage image = reader.read();
-        if (!image.isNull()) return QIcon(QPixmap::fromImage(image));
-    }
-    return QIcon(file);
+    return QIcon(QPixmap::fromImage(DecodeIconImage(EmbeddedBytes(file, copy), size)));
 }
 
 TTrayIcon::TTrayIcon(QObject* parent) : QObject(parent) {}

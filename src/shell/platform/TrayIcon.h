@@ -32,7 +32,7 @@ constexpr int kTrayIgnored = 0;            // any event the playfield drops
 int TrayCodeFor(QSystemTrayIcon::ActivationReason reason);
 
 // The one image of `size` from an icon file with several, as the system's
-// standard icon size picks it; the whole file when it has no such image.
+// standard icon size picks it; an empty icon when the file has none.
 QIcon IconOfSize(const QString& file, QSize size);
 
 class TTrayIcon : public QObject {
