@@ -446,6 +446,11 @@ def start_gnome(desk, extensions):
     gnome_settings(desk, extensions)
     desk.start_service("gnome-shell", ["gnome-shell", "--x11", "--replace"],
                        lambda: desk.window_manager_ready() and desk.name_owned("org.gnome.Shell"))
+    settle_gnome(desk, extensions)
+
+
+def settle_gnome(desk, extensions):
+    """Waits for the extension's tray, and leaves the overview."""
     if extensions:
         desk.wait_for(desk.sni_host_ready, "the AppIndicator extension's tray", "gnome-shell")
     # The shell opens in the overview once its start-up is complete; Escape
@@ -525,13 +530,7 @@ def start_gnome_wayland(desk, extensions):
                        lambda: desk.name_owned("org.gnome.Shell") and xwayland_of(desk))
     use_xwayland(desk, *xwayland_of(desk))
     desk.wait_for(lambda: desk.gnome_eval("1") == "1", "GNOME Shell's unsafe mode", "gnome-shell")
-    if extensions:
-        desk.wait_for(desk.sni_host_ready, "the AppIndicator extension's tray", "gnome-shell")
-    try:
-        wait_until(desk.overview_active, 20, interval=0.2, what="GNOME's overview")
-    except HarnessError:
-        pass
-    desk.leave_overview()
+    settle_gnome(desk, extensions)
 
 
 def capture_gnome(desk, path):
