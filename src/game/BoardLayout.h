@@ -30,7 +30,7 @@ constexpr std::array<std::array<BurrowPosition, kBurrowColumns>, kBurrowRows> kB
 // Entries 1 to 15 in TRatFrame's field order (SrcX, SrcY, Width, Height,
 // OffsetX, OffsetY). Rising frames share one bottom line 56 pixels below the
 // burrow's Y (57 for frame 1); struck frames reach lower.
-constexpr TRatFrames kRatFrameTable{{
+inline constexpr TRatFrames kRatFrameTable{{
     {0, 0, 0, 0, 0, 0},          // 0: no picture
     {94, 54, 60, 57, 0, 0},      // 1: head and neck out, ears up
     {97, 2, 56, 54, 1, 2},       // 2: whole head out

@@ -13,22 +13,12 @@ void SetBurrow(TBurrows& burrows, int row, int column, int32_t x, int32_t y) {
     burrow.StepTicks = 0;
 }
 
-void SetRatFrame(TRatFrames& frames, int index, int32_t offsetX, int32_t offsetY,
-                 int32_t srcX, int32_t srcY, int32_t width, int32_t height) {
-    frames[index] = TRatFrame{srcX, srcY, width, height, offsetX, offsetY};
-}
-
-void ResetBurrows(TBurrows& burrows, TRatFrames& frames) {
+void ResetBurrows(TBurrows& burrows) {
     for (int row = 0; row < kBurrowRows; ++row) {
         for (int column = 0; column < kBurrowColumns; ++column) {
             const BurrowPosition& at = kBurrowPositions[row][column];
             SetBurrow(burrows, row, column, at.X, at.Y);
         }
-    }
-    // Entry 0 stays unused: frame 0 draws nothing and is never hit.
-    for (int index = 1; index <= kPastLastStruckFrame; ++index) {
-        const TRatFrame& f = kRatFrameTable[index];
-        SetRatFrame(frames, index, f.OffsetX, f.OffsetY, f.SrcX, f.SrcY, f.Width, f.Height);
     }
 }
 

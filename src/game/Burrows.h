@@ -31,11 +31,8 @@ constexpr bool IsRising(int32_t frame) {
 
 // Burrows[row][column] gets (x, y) and is emptied.
 void SetBurrow(TBurrows& burrows, int row, int column, int32_t x, int32_t y);
-// Stores one frame; the offsets come first, unlike the fields.
-void SetRatFrame(TRatFrames& frames, int index, int32_t offsetX, int32_t offsetY,
-                 int32_t srcX, int32_t srcY, int32_t width, int32_t height);
-// All nine burrows at their places and empty; the frame table filled.
-void ResetBurrows(TBurrows& burrows, TRatFrames& frames);
+// All nine burrows at their places and empty.
+void ResetBurrows(TBurrows& burrows);
 
 // On every fifth tick: one random burrow; if it is empty a rat starts
 // rising there, otherwise this tick's attempt is lost.

@@ -2,6 +2,7 @@
 // the pause toggle and the end of a game.
 #include "Game.h"
 
+#include "BoardLayout.h"
 #include "Burrows.h"
 #include "Mallet.h"
 
@@ -13,13 +14,13 @@ constexpr int32_t kGameSeconds = 59;
 
 Game::Game(GamePorts& ports) : ports_(ports), timeLeft_(kGameSeconds) {
     // The tables are usable (and empty) before the playfield is created.
-    ResetBurrows(burrows_, ratFrames_);
+    ResetBurrows(burrows_);
 }
 
 void Game::StartUp() {
     playing_ = false;
     paused_ = false;
-    ResetBurrows(burrows_, ratFrames_);
+    ResetBurrows(burrows_);
     malletState_ = kMalletRaised;
     // No tick may come before the first New Game.
     SwitchTimer(TGameTimer::RatTimer, false);
@@ -28,6 +29,9 @@ void Game::StartUp() {
 }
 
 void Game::NewClick() {
+    if (closed_) {
+        return;
+    }
     timeLeft_ = kGameSeconds;
     // Timers already on keep their running periods.
     SwitchTimer(TGameTimer::RatTimer, true);
@@ -37,7 +41,7 @@ void Game::NewClick() {
     SetCursor(TCursor::crNone);
     tickCount_ = 0;
     hitCount_ = 0;
-    ResetBurrows(burrows_, ratFrames_);
+    ResetBurrows(burrows_);
     // Seeded before the first spawn of this game can draw.
     ports_.Randomize();
     ports_.Repaint();
@@ -61,7 +65,7 @@ void Game::ScoreTimerTimer() {
 }
 
 void Game::cmPauseOrResumeClick() {
-    if (!playing_) {
+    if (!playing_ || closed_) {
         return;
     }
     if (!paused_) {
@@ -77,6 +81,12 @@ void Game::cmPauseOrResumeClick() {
         paused_ = false;
         SetCursor(TCursor::crNone);
     }
+}
+
+void Game::Close() {
+    closed_ = true;
+    SwitchTimer(TGameTimer::RatTimer, false);
+    SwitchTimer(TGameTimer::ScoreTimer, false);
 }
 
 void Game::StepAllBurrows() {
@@ -112,7 +122,7 @@ void Game::SetCursor(TCursor cursor) {
     ports_.SetPlayfieldCursor(cursor);
 }
 
-bool Game::InputHandled() const { return playing_ && !paused_; }
+bool Game::InputHandled() const { return playing_ && !paused_ && !closed_; }
 
 int32_t Game::TickCount() const { return tickCount_; }
 bool Game::Playing() const { return playing_; }
@@ -124,8 +134,9 @@ int32_t Game::MalletX() const { return malletX_; }
 int32_t Game::MalletY() const { return malletY_; }
 bool Game::RatTimerEnabled() const { return ratTimerEnabled_; }
 bool Game::ScoreTimerEnabled() const { return scoreTimerEnabled_; }
+bool Game::Closed() const { return closed_; }
 TCursor Game::Cursor() const { return cursor_; }
 const TBurrows& Game::Burrows() const { return burrows_; }
-const TRatFrames& Game::RatFrames() const { return ratFrames_; }
+const TRatFrames& Game::RatFrames() const { return kRatFrameTable; }
 
 }  // namespace burrowbop

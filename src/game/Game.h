@@ -24,6 +24,9 @@ public:
     void RatTimerTimer();
     void ScoreTimerTimer();
     void cmPauseOrResumeClick();
+    // The playfield closes for good: both timers go off, and from now on
+    // commands and mouse presses change nothing.
+    void Close();
 
     // Mouse over the playfield, in playfield (back buffer) coordinates.
     void FormMouseMove(int x, int y);
@@ -41,6 +44,7 @@ public:
     int32_t MalletY() const;
     bool RatTimerEnabled() const;
     bool ScoreTimerEnabled() const;
+    bool Closed() const;
     TCursor Cursor() const;
     const TBurrows& Burrows() const;
     const TRatFrames& RatFrames() const;
@@ -50,7 +54,7 @@ private:
     void SetCursor(TCursor cursor);
     void StepAllBurrows();
     void EndGame();
-    bool InputHandled() const;  // a game runs: not idle, paused or over
+    bool InputHandled() const;  // a game runs: not idle, paused, over or closed
 
     GamePorts& ports_;
 
@@ -58,6 +62,7 @@ private:
     int32_t tickCount_ = 0;
     bool playing_ = false;
     bool paused_ = false;
+    bool closed_ = false;
     int32_t timeLeft_ = 0;
     int32_t hitCount_ = 0;
     uint8_t malletState_ = 0;
@@ -67,7 +72,6 @@ private:
     bool scoreTimerEnabled_ = false;
     TCursor cursor_ = TCursor::crDefault;
     TBurrows burrows_{};
-    TRatFrames ratFrames_{};
 };
 
 }  // namespace burrowbop

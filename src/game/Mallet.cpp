@@ -27,7 +27,7 @@ void Game::FormMouseDown(TMouseButton button, int x, int y) {
     // No stop at the first hit: one press takes every rat it covers.
     for (auto& row : burrows_) {
         for (TBurrow& burrow : row) {
-            if (!RatHitAt(burrow, ratFrames_, x, y)) {
+            if (!RatHitAt(burrow, kRatFrameTable, x, y)) {
                 continue;
             }
             StrikeRat(burrow);

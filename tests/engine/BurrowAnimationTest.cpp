@@ -39,7 +39,7 @@ int Occupied(const Game& game) {
     return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](int32_t f) { return f != 0; }));
 }
 
-TEST(BurrowTables, ResetPlacesEveryBurrowEmptyAndFillsTheFrameTable) {
+TEST(BurrowTables, ResetPlacesEveryBurrowEmptyAndTheFrameTableHoldsEveryFrame) {
     GameRig rig;
     // X and Y by row (back to front) and column (left to right).
     const int32_t positions[3][3][2] = {
@@ -66,10 +66,6 @@ TEST(BurrowTables, ResetPlacesEveryBurrowEmptyAndFillsTheFrameTable) {
     for (int frame = 1; frame <= 15; ++frame) {
         EXPECT_EQ(Fields(rig.game.RatFrames()[frame]), frames[frame - 1]) << "frame " << frame;
     }
-    // Offsets come first among SetRatFrame's arguments, last in the record.
-    TRatFrames table{};
-    SetRatFrame(table, 3, 1, 10, 216, 78, 56, 46);
-    EXPECT_EQ(Fields(table[3]), std::make_tuple(216, 78, 56, 46, 1, 10));
 }
 
 TEST(Spawning, AttemptsComeOnlyOnEveryFifthTickFromTickFive) {

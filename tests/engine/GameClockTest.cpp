@@ -182,6 +182,37 @@ TEST(GameClock, PauseToggleWhileIdleOrOverChangesNothing) {
     }
 }
 
+TEST(GameClock, AClosedGameStopsBothTimersAndIgnoresEveryCommand) {
+    enum class State { Idle, Running, Paused };
+    for (const State state : {State::Idle, State::Running, State::Paused}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        GameRig rig;
+        if (state != State::Idle) {
+            rig.game.NewClick();
+            ASSERT_TRUE(rig.Ticks(3));
+        }
+        if (state == State::Paused) {
+            rig.game.cmPauseOrResumeClick();
+        }
+        rig.game.Close();
+        EXPECT_TRUE(rig.game.Closed());
+        EXPECT_FALSE(rig.game.RatTimerEnabled());
+        EXPECT_FALSE(rig.game.ScoreTimerEnabled());
+        EXPECT_FALSE(rig.clock.Enabled(kRat));
+        EXPECT_FALSE(rig.clock.Enabled(kScore));
+
+        // A dialog's pause toggles and a late New Game after the close.
+        const auto before = Visible(rig.game);
+        rig.ports.ClearCalls();
+        rig.game.cmPauseOrResumeClick();
+        rig.game.NewClick();
+        rig.game.cmPauseOrResumeClick();
+        EXPECT_EQ(Visible(rig.game), before);
+        EXPECT_TRUE(rig.ports.Calls().empty());
+        EXPECT_FALSE(rig.clock.DeliverNext());
+    }
+}
+
 TEST(GameClock, TheRecordStepRunsAfterTheGameIsOverAndBeforeThePlainBoard) {
     for (const bool newRecord : {false, true}) {
         SCOPED_TRACE(newRecord ? "new record" : "no record");

@@ -157,7 +157,7 @@ TEST(MouseRelease, OnlyTheLeftButtonRaisesTheMalletButEveryReleaseRepaints) {
 }
 
 TEST(MouseInput, PressAndReleaseAreIgnoredUnlessRunningButMovesAreAlwaysTracked) {
-    for (const std::string_view state : {"idle", "paused", "over"}) {
+    for (const std::string_view state : {"idle", "paused", "over", "closed mid-game"}) {
         SCOPED_TRACE(state);
         std::unique_ptr<GameRig> rig;
         if (state == "idle") {
@@ -166,6 +166,8 @@ TEST(MouseInput, PressAndReleaseAreIgnoredUnlessRunningButMovesAreAlwaysTracked)
             rig = std::make_unique<OneRat>();
             if (state == "paused") {
                 rig->game.cmPauseOrResumeClick();
+            } else if (state == "closed mid-game") {
+                rig->game.Close();
             } else {
                 rig->PlayToEnd();
             }
