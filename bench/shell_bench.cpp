@@ -50,6 +50,7 @@
 #include "BenchSession.h"
 #include "OutsideStart.h"
 #include "Program.h"
+#include "TMainForm.h"
 #include "TAboutBox.h"
 #include "TCtrlForm.h"
 
@@ -153,7 +154,7 @@ int RunRepaintChild(QApplication& app) {
 // "about-first" then the About window's first showing, "game-run" a game.
 int RunGameChild(const std::string& kind, int64_t startNs, QApplication& app) {
     QTemporaryDir dir;
-    TMainFormOptions options;
+    TGameOptions options;
     options.ScoreFilePath = dir.filePath("rat.ini").toStdString();
     TProgram program(options);
     FirstPaint aboutShown([&] { ReportTimeSince(startNs); });
@@ -166,7 +167,7 @@ int RunGameChild(const std::string& kind, int64_t startNs, QApplication& app) {
         };
     if (kind == "game-run") {
         QTimer::singleShot(0, [&] {
-            program.MainForm->RatMenu.cmNewGame.Click();
+            program.Controller->RatMenu.cmNewGame.trigger();
             ReportCpuOfTheNextTenSeconds();
         });
     } else {

@@ -33,6 +33,7 @@
 
 #include "BenchSession.h"
 #include "Program.h"
+#include "TMainForm.h"
 #include "SessionBus.h"
 #include "SoundServer.h"
 
@@ -75,36 +76,36 @@ QString FullScoreFile(const QTemporaryDir& dir) {
 // Brings a started program into `state`: "idle", "paused", "hidden", "over",
 // "about" (idle with the About window open), or "running" (a game, the
 // contrast).
-void Reach(TMainForm& main, const std::string& state) {
+void Reach(TGameController& game, const std::string& state) {
     if (state == "idle") return;
     // The modal showing runs a loop of its own; the readiness check runs in it.
-    if (state == "about") return QTimer::singleShot(0, [&main] { main.RatMenu.cmAbout.Click(); });
-    main.RatMenu.cmNewGame.Click();
-    if (state == "paused") main.RatMenu.cmPauseOrResume.Click();
-    if (state == "hidden") main.RatMenu.cmHide.Click();
+    if (state == "about") return QTimer::singleShot(0, [&game] { game.RatMenu.cmAbout.trigger(); });
+    game.RatMenu.cmNewGame.trigger();
+    if (state == "paused") game.RatMenu.cmPauseOrResume.trigger();
+    if (state == "hidden") game.RatMenu.cmHide.trigger();
     // The countdown runs out at once; the next tick ends the game.
     if (state == "over")
-        for (int second = 0; second < kGameSeconds; ++second) emit main.ScoreTimer.OnTimer();
+        for (int second = 0; second < kGameSeconds; ++second) emit game.ScoreTimer.OnTimer();
 }
 
 int RunGameChild(const std::string& state, bool tray, int fd) {
     TSessionBus bus;
     QTemporaryDir dir;
-    TMainFormOptions options;
+    TGameOptions options;
     options.ScoreFilePath = FullScoreFile(dir).toStdString();
     TProgram program(options);
-    TMainForm& main = *program.MainForm;
-    main.show();
+    TGameController& game = *program.Controller;
+    program.MainForm->show();
     // Ready once the state is reached, the tray icon (if any) is in its tray
     // and no game tick is left (unless a game is to run).
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-        if ((tray && !main.TrayIcon.IsAdded()) || main.RatTimer.Enabled() != (state == "running")) return;
+        if ((tray && !game.TrayIcon.IsAdded()) || game.RatTimer.Enabled() != (state == "running")) return;
         check.stop();
         ReportReady(fd);
     });
     QTimer::singleShot(0, [&] {
-        Reach(main, state);
+        Reach(game, state);
         check.start(10);
     });
     return QApplication::exec();

@@ -1,9 +1,7 @@
 #include "NameDialog.h"
 
-#include <QDate>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QLocale>
 #include <vector>
 
 #include "Cp936.h"
@@ -95,13 +93,4 @@ burrowbop::ShortString<8> AskRecordName(QWidget* parent, bool unicodeFile) {
     else
         field.Assign(Cp936FromQString(name));
     return field;
-}
-
-QString ShortDateText(const QLocale& locale, const QDate& date) {
-    if (locale.language() == QLocale::C) return date.toString(QStringLiteral("yyyy/MM/dd"));
-    return locale.toString(date, QLocale::ShortFormat);
-}
-
-std::string TodayShortDate() {
-    return Cp936FromQString(ShortDateText(QLocale::system(), QDate::currentDate()));
 }

@@ -1,5 +1,4 @@
-// The new-record questions: the player's name and today's date, both ready
-// for the table.
+// The new-record question: the player's name, ready for the table.
 #pragma once
 
 #include <QValidator>
@@ -33,13 +32,3 @@ private:
 // closing gives the default. The field holds only what the score file can
 // store (TNameLimit); the answer comes ready for the table's field.
 burrowbop::ShortString<8> AskRecordName(QWidget* parent, bool unicodeFile = false);
-// Today's date in the user's short date format, in code page 936.
-std::string TodayShortDate();
-
-class QDate;
-class QLocale;
-class QString;
-// `date` in the short date format of `locale`. The C locale has no regional
-// settings, and its format ("11 Dec 2026") would lose the year's last digit
-// to the 10-byte field, so it writes the placeholder's shape, 2026/12/11.
-QString ShortDateText(const QLocale& locale, const QDate& date);

@@ -3,10 +3,8 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
-#include "SharedBitmaps.h"
-#include "TMainForm.h"
+#include "GameController.h"
 
 namespace {
 
@@ -36,23 +34,20 @@ std::pair<int, int> LedDigits(int value) {
 
 bool InDragStrip(QPoint point) { return kDragStrip.contains(point); }
 
-TCtrlForm::TCtrlForm(TMainForm& mainForm)
+TCtrlForm::TCtrlForm(TGameController& controller)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       Buttons{&NewBtnImage, &PauseBtnmage, &CloseBtnImage, &HighScoreBtnImage, &AboutBtnImage},
-      mainForm_(mainForm) {
+      controller_(controller) {
     setWindowTitle(QStringLiteral("Burrowbop panel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     CreateControls();
-    // Kept above the playfield by the window manager, and not counted as a
-    // window of its own when the playfield closes.
-    winId();
-    mainForm_.winId();
-    if (windowHandle()) windowHandle()->setTransientParent(mainForm_.windowHandle());
+    connect(&controller_, &TGameController::TimeAndScoreChanged, this, &TCtrlForm::DrawTimeAndScore);
+    connect(&controller_, &TGameController::ButtonsReset, this, &TCtrlForm::ResetBtnImages);
 }
 
 void TCtrlForm::CreateControls() {
-    const TSharedBitmaps& b = mainForm_.Bitmaps;
+    const TSharedBitmaps& b = controller_.Bitmaps;
     setFixedSize(b.PanelBitmap.size());
     MenuImage.setGeometry(2, 2, 12, 12);
     MinImage.setGeometry(width() - 14, 2, 12, 12);
@@ -93,7 +88,7 @@ void TCtrlForm::SetButtonPicture(int tag, TButtonPicture picture) {
     // Only a change is drawn: the playfield resets the buttons on every move.
     if (pictures_[tag] == picture) return;
     pictures_[tag] = picture;
-    Buttons[tag]->SetPicture(mainForm_.Bitmaps.ButtonBitmaps[tag][picture]);
+    Buttons[tag]->SetPicture(controller_.Bitmaps.ButtonBitmaps[tag][picture]);
 }
 
 void TCtrlForm::ResetBtnImages() {
@@ -116,44 +111,40 @@ void TCtrlForm::BtnImageMouseDown(int tag, Qt::MouseButton button) {
 }
 
 void TCtrlForm::BtnImageMouseUp(int tag, Qt::MouseButton button) {
-    // After the quit click the playfield has freed the button pictures.
+    // After the quit click the program is ending: the button stays as it is.
     if (button != Qt::LeftButton || Quitting) return;
     SetButtonPicture(tag, Up);
     ButtonDown = false;
 }
 
 void TCtrlForm::BtnImageClick(int tag) {
-    TRatMenu& menu = mainForm_.RatMenu;
+    TRatMenu& menu = controller_.RatMenu;
     switch (tag) {
-        case 0: menu.cmNewGame.Click(); break;
-        case 1: menu.cmPauseOrResume.Click(); break;
+        case 0: menu.cmNewGame.trigger(); break;
+        case 1: menu.cmPauseOrResume.trigger(); break;
         case 2:
             Quitting = true;
-            menu.cmQuit.Click();
+            menu.cmQuit.trigger();
             // A failed save keeps the program running: the panel works on.
-            if (!mainForm_.TornDown()) Quitting = false;
+            if (!controller_.TornDown()) Quitting = false;
             break;
-        case 3: menu.cmHighscore.Click(); break;
-        case 4: menu.cmAbout.Click(); break;
+        case 3: menu.cmHighscore.trigger(); break;
+        case 4: menu.cmAbout.trigger(); break;
         default: break;
     }
 }
 
-void TCtrlForm::MenuImageClick() { mainForm_.RatMenu.PopupAt(pos() + kMenuOffset); }
+void TCtrlForm::MenuImageClick() { controller_.RatMenu.PopupAt(pos() + kMenuOffset); }
 
-void TCtrlForm::MinImageClick() {
-    // Minimising never resumes a paused game.
-    if (!mainForm_.GameState().Paused()) mainForm_.RatMenu.cmPauseOrResume.Click();
-    mainForm_.HideWindows();
-}
+void TCtrlForm::MinImageClick() { controller_.Minimise(); }
 
 // --- painting ---------------------------------------------------------------------
 
 void TCtrlForm::DrawTimeAndScore() {
     // Only the four digits are drawn again, not the skin, and only when they
     // show something new: drawing the same digits again changes no pixel.
-    const auto time = LedDigits(mainForm_.GameState().TimeLeft());
-    const auto score = LedDigits(mainForm_.GameState().HitCount());
+    const auto time = LedDigits(controller_.GameState().TimeLeft());
+    const auto score = LedDigits(controller_.GameState().HitCount());
     if (time != shownTime_) update(kTimeDigits);
     if (score != shownScore_) update(kScoreDigits);
 }
@@ -182,36 +173,32 @@ void NoteShown(const QRegion& region, QRect box, std::pair<int, int> drawn, std:
 
 void TCtrlForm::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, mainForm_.Bitmaps.PanelBitmap);
-    const auto time = DrawDigits(painter, LEDImageList, kTimeLeft, mainForm_.GameState().TimeLeft());
-    const auto score = DrawDigits(painter, ScoreImageList, kScoreLeft, mainForm_.GameState().HitCount());
+    painter.drawPixmap(0, 0, controller_.Bitmaps.PanelBitmap);
+    const auto time = DrawDigits(painter, LEDImageList, kTimeLeft, controller_.GameState().TimeLeft());
+    const auto score = DrawDigits(painter, ScoreImageList, kScoreLeft, controller_.GameState().HitCount());
     NoteShown(event->region(), kTimeDigits, time, shownTime_);
     NoteShown(event->region(), kScoreDigits, score, shownScore_);
 }
 
 // --- the drag strip and the panel's own surface -------------------------------------
 
-void TCtrlForm::PlacePlayfield() {
-    if (!mainForm_.TornDown()) mainForm_.move(pos() + kPlayfieldOffset);
-}
-
 void TCtrlForm::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !InDragStrip(event->position().toPoint())) return;
     dragging_ = true;
     dragGrip_ = event->globalPosition().toPoint() - pos();
-    PlacePlayfield();
+    emit PlayfieldDue();
 }
 
 void TCtrlForm::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_) {
         move(event->globalPosition().toPoint() - dragGrip_);
-        PlacePlayfield();
+        emit PlayfieldDue();
         return;
     }
     // The strip is the panel's title bar: a move there re-places the
     // playfield, and only moves over the rest of the surface reset buttons.
     if (InDragStrip(event->position().toPoint()))
-        PlacePlayfield();
+        emit PlayfieldDue();
     else
         ResetBtnImages();
 }
@@ -220,15 +207,12 @@ void TCtrlForm::mouseReleaseEvent(QMouseEvent* event) {
     if (!dragging_ || event->button() != Qt::LeftButton) return;
     move(event->globalPosition().toPoint() - dragGrip_);
     dragging_ = false;
-    PlacePlayfield();
+    emit PlayfieldDue();
 }
 
 void TCtrlForm::closeEvent(QCloseEvent* event) {
     // Closing the panel closes the program; if the playfield stays (its save
     // failed), the panel stays with it.
-    mainForm_.close();
-    if (mainForm_.TornDown())
-        event->accept();
-    else
-        event->ignore();
+    controller_.RatMenu.cmQuit.trigger();
+    event->setAccepted(controller_.TornDown());
 }

@@ -12,12 +12,10 @@
 
 #include "PictureControl.h"
 
-class TMainForm;
+class TGameController;
 
 // The strip that acts as the panel's title bar: x 16..283, y 0..14.
 constexpr QRect kDragStrip(16, 0, 268, 15);
-// Where the playfield lies relative to the panel.
-constexpr QPoint kPlayfieldOffset(-69, 100);
 
 // The two digits shown for a value: "0" and the digit below 10, otherwise
 // the first two digits of its decimal text (100 shows 1 0). A negative value
@@ -31,8 +29,8 @@ class TCtrlForm : public QWidget {
 public:
     enum TButtonPicture { Up = 0, Over = 1, Down = 2 };
 
-    // Creation uses the playfield's PanelBitmap and ButtonBitmaps.
-    explicit TCtrlForm(TMainForm& mainForm);
+    // Creation uses the controller's PanelBitmap and ButtonBitmaps.
+    explicit TCtrlForm(TGameController& controller);
 
     TPictureControl NewBtnImage{this};
     TPictureControl PauseBtnmage{this};
@@ -58,6 +56,11 @@ public:
     // All five buttons show their Up pictures.
     void ResetBtnImages();
 
+signals:
+    // The drag strip moved the panel, or was pressed or crossed: the
+    // playfield takes its place below it.
+    void PlayfieldDue();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -75,11 +78,10 @@ private:
     void BtnImageClick(int tag);
     void MenuImageClick();
     void MinImageClick();
-    void PlacePlayfield();
     // Draws a value's two digits and returns them.
     std::pair<int, int> DrawDigits(QPainter& painter, const QPixmap& strip, int x, int value);
 
-    TMainForm& mainForm_;
+    TGameController& controller_;
     std::array<TButtonPicture, 5> pictures_{};
     std::pair<int, int> shownTime_{-1, -1};  // the digits on the panel now
     std::pair<int, int> shownScore_{-1, -1};

@@ -51,21 +51,19 @@ void THighScoreForm::FormCreate() {
 }
 
 int THighScoreForm::ShowTable(const burrowbop::THighScores& table) {
-    if (showing_) {
+    if (IsShowing()) {
         BringToFront(table);
         return 0;
     }
-    showing_ = true;
     CreateLabels();
     FillLabels(table);
     const int result = RunModal(*this);
     FreeLabels();
-    showing_ = false;
     return result;
 }
 
 void THighScoreForm::BringToFront(const burrowbop::THighScores& table) {
-    if (!showing_) return;
+    if (!IsShowing()) return;
     FillLabels(table);
     raise();
     activateWindow();

@@ -23,8 +23,9 @@ public:
     // display is already shown it only brings that one to the front with
     // `table` (returning 0): displays never nest.
     int ShowTable(const burrowbop::THighScores& table);
-    // True while a display is shown (a second display must not nest).
-    bool IsShowing() const { return showing_; }
+    // True while a display is shown (a second display must not nest): its
+    // labels exist exactly then.
+    bool IsShowing() const { return !labels_.isEmpty(); }
     // Refreshes the labels of the shown display and raises it.
     void BringToFront(const burrowbop::THighScores& table);
 
@@ -41,5 +42,4 @@ private:
     const TSharedBitmaps& bitmaps_;
     TClosePicture* closeImage_ = nullptr;
     QList<TMnemonicLabel*> labels_;
-    bool showing_ = false;
 };

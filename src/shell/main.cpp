@@ -2,6 +2,7 @@
 // message loop. It takes no command line.
 #include <QApplication>
 #include <QIcon>
+#include <QWidget>
 #include <cstdio>
 #include <future>
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     // No window of the game ever gets a taskbar button of its own.
     KeepWindowsOffTaskbar();
     // One game per score file: a second start brings the first forward.
-    TMainFormOptions options;
+    TGameOptions options;
     options.Pictures = [&pictures] { return pictures.get(); };
     TSingleInstance instance(QString::fromStdString(options.ScoreFilePath));
     switch (instance.Claim()) {
@@ -71,13 +72,15 @@ int main(int argc, char** argv) {
     const bool started = RunHandler(nullptr, [&] {
         TProgram program(options);
         SetApplicationTitle(QString::fromLatin1(appinfo::kApplicationTitle));
-        TMainForm& mainForm = *program.MainForm;
-        SetDialogOwner(&mainForm);
-        TSessionGuard guard([&] { mainForm.EndProgram(); }, [&] { mainForm.SaveForSessionEnd(); });
-        QObject::connect(&mainForm, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-        QObject::connect(&instance, &TSingleInstance::BringForwardRequested, &mainForm,
-                         [&] { RunHandler(&mainForm, [&] { mainForm.BringForward(); }); });
-        mainForm.show();
+        TGameController& controller = *program.Controller;
+        QWidget* playfield = program.DialogParent();
+        SetDialogOwner(playfield);
+        TSessionGuard guard([&] { controller.EndProgram(); }, [&] { controller.SaveForSessionEnd(); });
+        QObject::connect(&controller, &TGameController::Closed, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        QObject::connect(&instance, &TSingleInstance::BringForwardRequested, &program,
+                         [&] { RunHandler(playfield, [&] { program.BringForward(); }); });
+        playfield->show();
         result = app.exec();
     });
     return started ? result : 1;

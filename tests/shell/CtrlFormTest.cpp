@@ -81,7 +81,7 @@ TEST_F(WindowTest, ButtonPicturesFollowThePointer) {
     EXPECT_EQ(p.ButtonPicture(1), Picture::Up);
     // The picture shown is the entry of ButtonBitmaps.
     QTest::mouseMove(PanelWindow(), newButton);
-    EXPECT_EQ(p.NewBtnImage.Picture().toImage(), Main().Bitmaps.ButtonBitmaps[0][Picture::Over].toImage());
+    EXPECT_EQ(p.NewBtnImage.Picture().toImage(), Controller().Bitmaps.ButtonBitmaps[0][Picture::Over].toImage());
 }
 
 TEST_F(WindowTest, HeldPressKeepsItsButtonDownAndReleaseOutsideRunsNothing) {
@@ -95,36 +95,36 @@ TEST_F(WindowTest, HeldPressKeepsItsButtonDownAndReleaseOutsideRunsNothing) {
     QTest::mouseRelease(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.PauseBtnmage));
     EXPECT_EQ(p.ButtonPicture(0), Picture::Up);
     EXPECT_FALSE(p.ButtonDown);
-    EXPECT_FALSE(Main().GameState().Playing());
+    EXPECT_FALSE(Controller().GameState().Playing());
 }
 
 TEST_F(WindowTest, NewAndPauseButtonsRunTheirCommands) {
     TCtrlForm& p = Panel();
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.NewBtnImage));
-    EXPECT_TRUE(Main().GameState().Playing());
-    EXPECT_TRUE(Main().RatTimer.Enabled());
+    EXPECT_TRUE(Controller().GameState().Playing());
+    EXPECT_TRUE(Controller().RatTimer.Enabled());
     EXPECT_EQ(p.ButtonPicture(0), Picture::Up);
     // Other buttons neither change pictures nor run commands.
     QTest::mouseMove(PanelWindow(), CentreOf(p.PauseBtnmage));
     ASSERT_EQ(p.ButtonPicture(1), Picture::Over);
     QTest::mouseClick(PanelWindow(), Qt::RightButton, {}, CentreOf(p.PauseBtnmage));
     EXPECT_EQ(p.ButtonPicture(1), Picture::Over);
-    EXPECT_FALSE(Main().GameState().Paused());
+    EXPECT_FALSE(Controller().GameState().Paused());
     // A double click toggles once: the second press clicks nothing.
     QTest::mouseDClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.PauseBtnmage));
-    EXPECT_TRUE(Main().GameState().Paused());
-    EXPECT_FALSE(Main().RatTimer.Enabled());
+    EXPECT_TRUE(Controller().GameState().Paused());
+    EXPECT_FALSE(Controller().RatTimer.Enabled());
     EXPECT_EQ(p.ButtonPicture(1), Picture::Up);
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.PauseBtnmage));
-    EXPECT_FALSE(Main().GameState().Paused());
+    EXPECT_FALSE(Controller().GameState().Paused());
 }
 
 TEST_F(WindowTest, DisabledPauseItemMakesThePauseButtonDoNothing) {
-    Main().RatMenu.cmPauseOrResume.SetEnabled(false);
+    Controller().RatMenu.cmPauseOrResume.setEnabled(false);
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(Panel().NewBtnImage));
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(Panel().PauseBtnmage));
-    EXPECT_TRUE(Main().GameState().Playing());
-    EXPECT_FALSE(Main().GameState().Paused());
+    EXPECT_TRUE(Controller().GameState().Playing());
+    EXPECT_FALSE(Controller().GameState().Paused());
 }
 
 TEST_F(WindowTest, MinimiseHidesBothWindowsAndNeverResumes) {
@@ -139,11 +139,11 @@ TEST_F(WindowTest, MinimiseHidesBothWindowsAndNeverResumes) {
 
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.NewBtnImage));
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.PauseBtnmage));
-    ASSERT_TRUE(Main().GameState().Paused());
+    ASSERT_TRUE(Controller().GameState().Paused());
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, min);
     EXPECT_FALSE(Main().isVisible());
     EXPECT_FALSE(p.isVisible());
-    EXPECT_TRUE(Main().GameState().Paused());
+    EXPECT_TRUE(Controller().GameState().Paused());
 }
 
 TEST_F(WindowTest, LedDigitsShowTimeAndScore) {
@@ -158,9 +158,9 @@ TEST_F(WindowTest, LedDigitsShowTimeAndScore) {
     };
     expectShown(5, 9, 0, 0);
     // The skin shows around the digits.
-    EXPECT_EQ(Part(p.grab().toImage(), {0, 20, 80, 10}), Part(Main().Bitmaps.PanelBitmap.toImage(), {0, 20, 80, 10}));
+    EXPECT_EQ(Part(p.grab().toImage(), {0, 20, 80, 10}), Part(Controller().Bitmaps.PanelBitmap.toImage(), {0, 20, 80, 10}));
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.NewBtnImage));
-    ASSERT_TRUE(WaitFor([&] { return Main().GameState().TimeLeft() == 58; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Controller().GameState().TimeLeft() == 58; }, 3000));
     expectShown(5, 8, 0, 0);
 }
 
@@ -179,17 +179,17 @@ TEST_F(WindowTest, TheTickThatEndsAGameLeavesZeroSecondsOnThePanelAndThePlainBoa
                Part(shown, {208, 36, 16, 21}) == digit(p.ScoreImageList, s1) &&
                Part(shown, {224, 36, 16, 21}) == digit(p.ScoreImageList, s2);
     };
-    m.RatMenu.cmNewGame.Click();
+    Controller().RatMenu.cmNewGame.trigger();
     // The test delivers the countdown and the ticks itself.
-    m.RatTimer.SetEnabled(false);
-    m.ScoreTimer.SetEnabled(false);
-    for (int second = 0; second < 58; ++second) emit m.ScoreTimer.OnTimer();
-    emit m.RatTimer.OnTimer();
+    Controller().RatTimer.SetEnabled(false);
+    Controller().ScoreTimer.SetEnabled(false);
+    for (int second = 0; second < 58; ++second) emit Controller().ScoreTimer.OnTimer();
+    emit Controller().RatTimer.OnTimer();
     ASSERT_TRUE(WaitFor([&] { return panelShows(0, 1, 0, 0); }, 2000));
 
-    emit m.ScoreTimer.OnTimer();
-    emit m.RatTimer.OnTimer();
-    ASSERT_FALSE(m.GameState().Playing());
+    emit Controller().ScoreTimer.OnTimer();
+    emit Controller().RatTimer.OnTimer();
+    ASSERT_FALSE(Controller().GameState().Playing());
     EXPECT_TRUE(WaitFor([&] { return panelShows(0, 0, 0, 0); }, 2000)) << "the panel keeps the last second";
-    EXPECT_EQ(onScreen(m), m.Bitmaps.Background().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(onScreen(m), Controller().Bitmaps.Background().convertToFormat(QImage::Format_RGB32));
 }

@@ -30,7 +30,7 @@ private:
 
 using TTrayWatchFactory = std::function<std::unique_ptr<TTrayWatch>()>;
 
-// A factory for TMainFormOptions::TrayWatch; `made`, when given, points to
+// A factory for TGameOptions::TrayWatch; `made`, when given, points to
 // the watch it made until that is gone.
 inline TTrayWatchFactory FakeTrayWatch(TTrayHost host, TFakeTrayWatch** made = nullptr) {
     return [host, made] {

@@ -69,7 +69,7 @@ TEST(HitSound, HitsReturnAtOnceWhileTheSoundServerHangs) {
     ASSERT_TRUE(server.Ok());
     setenv("PULSE_SERVER", server.Address().c_str(), 1);
     {
-        THitSound sound;
+        THitSound sound("Burrowbop");
         sound.Prepare();
         // Each of these would wait for the server forever if the game's
         // thread talked to it; the test then never ends.

@@ -68,21 +68,21 @@ TEST_F(WindowTest, StartsIdleCentredAndShaped) {
     }
     EXPECT_TRUE(m.Shape().contains(QRect(0, 56, 436, 171)));
     EXPECT_TRUE(m.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_FALSE(m.GameState().Playing());
-    EXPECT_FALSE(m.RatTimer.Enabled());
-    EXPECT_FALSE(m.ScoreTimer.Enabled());
+    EXPECT_FALSE(Controller().GameState().Playing());
+    EXPECT_FALSE(Controller().RatTimer.Enabled());
+    EXPECT_FALSE(Controller().ScoreTimer.Enabled());
     EXPECT_EQ(m.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(WindowTest, BoardIsPlainUntilNewGameAndTheCursorHidesDuringPlay) {
     TMainForm& m = Main();
     EXPECT_EQ(m.grab().toImage().convertToFormat(QImage::Format_RGB32),
-              m.Bitmaps.Background().convertToFormat(QImage::Format_RGB32));
-    m.RatMenu.cmNewGame.Click();
+              Controller().Bitmaps.Background().convertToFormat(QImage::Format_RGB32));
+    Controller().RatMenu.cmNewGame.trigger();
     EXPECT_EQ(m.cursor().shape(), Qt::BlankCursor);
-    EXPECT_TRUE(m.RatTimer.Enabled());
-    EXPECT_TRUE(m.ScoreTimer.Enabled());
-    m.RatMenu.cmPauseOrResume.Click();
+    EXPECT_TRUE(Controller().RatTimer.Enabled());
+    EXPECT_TRUE(Controller().ScoreTimer.Enabled());
+    Controller().RatMenu.cmPauseOrResume.trigger();
     EXPECT_EQ(m.cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -100,20 +100,20 @@ TEST_F(WindowTest, PaintsOnlyOpaquePixelsIntoItsAlphaChannel) {
         return count;
     };
     EXPECT_EQ(translucentPixels(), 0) << "the plain board";
-    m.RatMenu.cmNewGame.Click();
-    ASSERT_TRUE(WaitFor([&] { return m.GameState().TickCount() >= 30; }));
+    Controller().RatMenu.cmNewGame.trigger();
+    ASSERT_TRUE(WaitFor([&] { return Controller().GameState().TickCount() >= 30; }));
     EXPECT_EQ(translucentPixels(), 0) << "a frame of a game";
 }
 
 TEST_F(WindowTest, TeardownWritesTheFileAndNothingRunsAfterIt) {
     TMainForm& m = Main();
-    m.RatMenu.cmNewGame.Click();
-    ASSERT_TRUE(WaitFor([&] { return m.GameState().TickCount() >= 2; }));
+    Controller().RatMenu.cmNewGame.trigger();
+    ASSERT_TRUE(WaitFor([&] { return Controller().GameState().TickCount() >= 2; }));
     bool closed = false;
-    QObject::connect(&m, &TMainForm::Closed, [&] { closed = true; });
-    m.RatMenu.cmQuit.Click();
+    QObject::connect(&Controller(), &TGameController::Closed, [&] { closed = true; });
+    Controller().RatMenu.cmQuit.trigger();
     EXPECT_TRUE(closed);
-    EXPECT_TRUE(m.TornDown());
+    EXPECT_TRUE(Controller().TornDown());
     EXPECT_FALSE(m.isVisible());
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_EQ(SectionsIn(ScorePath()), 10);
@@ -121,12 +121,12 @@ TEST_F(WindowTest, TeardownWritesTheFileAndNothingRunsAfterIt) {
 
     PaintCounter counter;
     m.installEventFilter(&counter);
-    const int ticks = m.GameState().TickCount();
+    const int ticks = Controller().GameState().TickCount();
     m.update();
     QTest::qWait(200);
-    EXPECT_EQ(m.GameState().TickCount(), ticks);
-    EXPECT_FALSE(m.RatTimer.Enabled());
-    EXPECT_FALSE(m.ScoreTimer.Enabled());
+    EXPECT_EQ(Controller().GameState().TickCount(), ticks);
+    EXPECT_FALSE(Controller().RatTimer.Enabled());
+    EXPECT_FALSE(Controller().ScoreTimer.Enabled());
     EXPECT_EQ(counter.paints, 0);
     m.removeEventFilter(&counter);
 }
@@ -135,7 +135,7 @@ TEST_F(WindowTest, CloseButtonSetsQuittingAndItsReleaseChangesNothing) {
     TCtrlForm& p = Panel();
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.CloseBtnImage));
     EXPECT_TRUE(p.Quitting);
-    EXPECT_TRUE(Main().TornDown());
+    EXPECT_TRUE(Controller().TornDown());
     EXPECT_EQ(p.ButtonPicture(2), TCtrlForm::Down);
     EXPECT_TRUE(p.ButtonDown);
     EXPECT_EQ(SectionsIn(ScorePath()), 10);
@@ -143,7 +143,7 @@ TEST_F(WindowTest, CloseButtonSetsQuittingAndItsReleaseChangesNothing) {
 
 TEST_F(WindowTest, ClosingThePanelClosesTheProgram) {
     Panel().close();
-    EXPECT_TRUE(Main().TornDown());
+    EXPECT_TRUE(Controller().TornDown());
     EXPECT_EQ(SectionsIn(ScorePath()), 10);
 }
 
@@ -155,18 +155,18 @@ TEST_F(WindowTest, FailedSaveAtCloseKeepsTheProgramRunningUntilASaveSucceeds) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Unable to write to ")) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].endsWith('.'));
-    EXPECT_FALSE(Main().TornDown());
+    EXPECT_FALSE(Controller().TornDown());
     EXPECT_TRUE(Main().isVisible());
     EXPECT_TRUE(p.isVisible());
     // The panel works on: the button came back up and new games start.
     EXPECT_FALSE(p.Quitting);
     EXPECT_EQ(p.ButtonPicture(2), TCtrlForm::Up);
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.NewBtnImage));
-    EXPECT_TRUE(Main().GameState().Playing());
+    EXPECT_TRUE(Controller().GameState().Playing());
 
     ASSERT_TRUE(QDir().mkpath(missing));
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(p.CloseBtnImage));
-    EXPECT_TRUE(Main().TornDown());
+    EXPECT_TRUE(Controller().TornDown());
     EXPECT_EQ(SectionsIn(missing + "/rat.ini"), 10);
 }
 
@@ -187,7 +187,7 @@ TEST_F(WindowTest, AFileThatCanNeverBeWrittenRefusesTheFirstCloseAndOffersToQuit
         QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(Panel().CloseBtnImage));
         EXPECT_EQ(errors.size(), expected.errors);
         EXPECT_EQ(questions.size(), expected.questions);
-        EXPECT_EQ(Main().TornDown(), expected.closed);
+        EXPECT_EQ(Controller().TornDown(), expected.closed);
     }
     ReplaceQuestionBox(previous);
     EXPECT_TRUE(errors[0].startsWith("Unable to write to ")) << errors[0].toStdString();
@@ -201,10 +201,10 @@ TEST_F(WindowTest, SessionEndWithAnUnwritableFileSavesToAFallbackAndAsksNothing)
     Start(ScorePath());
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    Main().SaveForSessionEnd();
+    Controller().SaveForSessionEnd();
     qputenv("XDG_DATA_HOME", previous);
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_FALSE(Main().TornDown());
+    EXPECT_FALSE(Controller().TornDown());
     const QDir fallback(dir.filePath("data/burrowbop"));
     const QStringList files = fallback.entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
@@ -212,15 +212,15 @@ TEST_F(WindowTest, SessionEndWithAnUnwritableFileSavesToAFallbackAndAsksNothing)
     EXPECT_EQ(SectionsIn(fallback.filePath(files[0])), 10);
     // Saved once: a close afterwards has nothing left to save and ends.
     QTest::mouseClick(PanelWindow(), Qt::LeftButton, {}, CentreOf(Panel().CloseBtnImage));
-    EXPECT_TRUE(Main().TornDown());
+    EXPECT_TRUE(Controller().TornDown());
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(fallback.entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(WindowTest, SessionEndSavesWithoutClosing) {
-    Main().SaveForSessionEnd();
+    Controller().SaveForSessionEnd();
     EXPECT_EQ(SectionsIn(ScorePath()), 10);
-    EXPECT_FALSE(Main().TornDown());
+    EXPECT_FALSE(Controller().TornDown());
 }
 
 TEST_F(WindowTest, ErrorsOfAHandlerAreShownWithAFullStopAndEndIt) {
@@ -242,49 +242,49 @@ TEST_F(WindowTest, AnErrorQuotingTheScoreFileShowsItsCodePage936Text) {
 
 TEST_F(WindowTest, LeaderboardPausesAroundItselfAndIsNeverShownTwice) {
     TMainForm& m = Main();
-    m.RatMenu.cmNewGame.Click();
+    Controller().RatMenu.cmNewGame.trigger();
     bool pausedWhileShown = false;
     bool nested = false;
     QTimer::singleShot(50, [&] {
-        pausedWhileShown = m.GameState().Paused();
+        pausedWhileShown = Controller().GameState().Paused();
         // A second command while it is shown returns at once.
         QTimer::singleShot(0, [&] { program->HighScoreForm->accept(); });
-        m.RatMenu.cmHighscore.Click();
+        Controller().RatMenu.cmHighscore.trigger();
         nested = !program->HighScoreForm->IsShowing();
     });
-    m.RatMenu.cmHighscore.Click();
+    Controller().RatMenu.cmHighscore.trigger();
     EXPECT_TRUE(pausedWhileShown);
     EXPECT_FALSE(nested);
-    EXPECT_FALSE(m.GameState().Paused());
-    EXPECT_TRUE(m.RatTimer.Enabled());
+    EXPECT_FALSE(Controller().GameState().Paused());
+    EXPECT_TRUE(Controller().RatTimer.Enabled());
 }
 
 TEST_F(WindowTest, AboutPausesAroundItself) {
     TMainForm& m = Main();
-    m.RatMenu.cmNewGame.Click();
+    Controller().RatMenu.cmNewGame.trigger();
     bool pausedWhileShown = false;
     QTimer::singleShot(50, [&] {
-        pausedWhileShown = m.GameState().Paused();
+        pausedWhileShown = Controller().GameState().Paused();
         program->AboutBox->accept();
     });
-    m.RatMenu.cmAbout.Click();
+    Controller().RatMenu.cmAbout.trigger();
     EXPECT_TRUE(pausedWhileShown);
-    EXPECT_FALSE(m.GameState().Paused());
+    EXPECT_FALSE(Controller().GameState().Paused());
 }
 
 TEST_F(WindowTest, HideAndShowGoByTheHideItemsCaption) {
     TMainForm& m = Main();
-    m.RatMenu.cmNewGame.Click();
-    m.RatMenu.cmHide.SetCaption(QStringLiteral("隐藏(&i)"));
-    m.RatMenu.cmHide.Click();
+    Controller().RatMenu.cmNewGame.trigger();
+    Controller().RatMenu.cmHide.setText(QStringLiteral("隐藏(&i)"));
+    Controller().RatMenu.cmHide.trigger();
     EXPECT_FALSE(m.isVisible());
     EXPECT_FALSE(Panel().isVisible());
-    EXPECT_TRUE(m.GameState().Paused());
+    EXPECT_TRUE(Controller().GameState().Paused());
     Panel().move(0, 0);
-    m.RatMenu.cmHide.SetCaption(QStringLiteral("显示(&S)"));
-    m.RatMenu.cmHide.Click();
+    Controller().RatMenu.cmHide.setText(QStringLiteral("显示(&S)"));
+    Controller().RatMenu.cmHide.trigger();
     EXPECT_TRUE(m.isVisible());
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_EQ(Panel().pos(), m.pos() + QPoint(69, -100));
-    EXPECT_TRUE(m.GameState().Paused());
+    EXPECT_TRUE(Controller().GameState().Paused());
 }

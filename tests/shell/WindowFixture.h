@@ -44,7 +44,7 @@ protected:
     void Start(const QString& scorePath) {
         program.reset();
         // A desktop with a tray, as the game expects.
-        TMainFormOptions options;
+        TGameOptions options;
         options.ScoreFilePath = scorePath.toStdString();
         options.TrayWatch = FakeTrayWatch(TTrayHost::XEmbed);
         program = std::make_unique<TProgram>(options);
@@ -54,6 +54,7 @@ protected:
     }
     QString ScorePath() const { return dir.filePath("rat.ini"); }
     TMainForm& Main() { return *program->MainForm; }
+    TGameController& Controller() { return *program->Controller; }
     TCtrlForm& Panel() { return *program->CtrlForm; }
     QWindow* PanelWindow() { return Panel().windowHandle(); }
     QWindow* MainWindow() { return Main().windowHandle(); }

@@ -6,7 +6,6 @@
 #include <thread>
 #include <utility>
 
-#include "AppInfo.h"
 #include "EmbeddedResource.h"
 #include "PulseStream.h"
 #include "WaveClip.h"
@@ -36,6 +35,9 @@ Clock::duration PlayingTime(const TWaveClip& clip) {
 // What the game's thread and the sound's thread share; the sound's thread
 // keeps it alive for as long as it runs.
 struct THitSound::Player {
+    explicit Player(std::string name) : streamName(std::move(name)) {}
+
+    const std::string streamName;
     TWaveClip clip = LoadClip();
     std::mutex lock;
     std::condition_variable changed;
@@ -77,7 +79,7 @@ struct THitSound::Player {
             return;
         }
         // A server that went away is connected to again at the next hit.
-        if (!stream) stream = TPulseStream::Open(appinfo::kApplicationTitle, clip);
+        if (!stream) stream = TPulseStream::Open(streamName.c_str(), clip);
         if (!restart || !stream) return;
         if (stream->Restart(clip))
             playedOut = Clock::now() + PlayingTime(clip);
@@ -86,7 +88,8 @@ struct THitSound::Player {
     }
 };
 
-THitSound::THitSound(QObject* parent) : QObject(parent) {}
+THitSound::THitSound(std::string streamName, QObject* parent)
+    : QObject(parent), streamName_(std::move(streamName)) {}
 
 THitSound::~THitSound() {
     if (!player_) return;
@@ -101,7 +104,7 @@ THitSound::~THitSound() {
 
 void THitSound::Prepare() {
     if (player_) return;
-    player_ = std::make_shared<Player>();
+    player_ = std::make_shared<Player>(streamName_);
     std::thread([player = player_] { player->Run(); }).detach();
 }
 

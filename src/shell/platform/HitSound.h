@@ -16,11 +16,13 @@
 
 #include <QObject>
 #include <memory>
+#include <string>
 
 class THitSound : public QObject {
     Q_OBJECT
 public:
-    explicit THitSound(QObject* parent = nullptr);
+    // `streamName` names the game's stream to the sound server.
+    explicit THitSound(std::string streamName, QObject* parent = nullptr);
     ~THitSound() override;
     // Starts the sound's thread, which loads the sound library, unless that
     // has begun already.
@@ -37,5 +39,6 @@ public:
     struct Player;
 
 private:
+    std::string streamName_;
     std::shared_ptr<Player> player_;
 };

@@ -20,6 +20,7 @@
 #include "TAboutBox.h"
 #include "TCtrlForm.h"
 #include "THighScoreForm.h"
+#include "TMainForm.h"
 
 using dialogtest::WhenModal;
 
@@ -54,7 +55,7 @@ struct Fixture {
             file.open(QIODevice::WriteOnly);
             file.write(scoreFile);
         }
-        TMainFormOptions options;
+        TGameOptions options;
         options.ScoreFilePath = path.toStdString();
         options.TrayWatch = std::move(tray);
         program = std::make_unique<TProgram>(options);
@@ -70,8 +71,9 @@ struct Fixture {
 
     TMainForm& main() { return *program->MainForm; }
     TCtrlForm& panel() { return *program->CtrlForm; }
-    TRatMenu& menu() { return main().RatMenu; }
-    const burrowbop::Game& game() { return main().GameState(); }
+    TGameController& controller() { return *program->Controller; }
+    TRatMenu& menu() { return controller().RatMenu; }
+    const burrowbop::Game& game() { return controller().GameState(); }
 
     // Opens the menu as the panel's menu picture does and closes it again.
     void OpenMenu() {
@@ -80,15 +82,14 @@ struct Fixture {
         menu().Menu()->hide();
     }
     // Opens the menu and chooses `item` in it.
-    void Choose(TMenuItem& item) {
+    void Choose(QAction& item) {
         QTest::mouseClick(&panel().MenuImage, Qt::LeftButton, {}, QPoint(5, 5));
         ChooseInOpenMenu(item);
     }
-    void ChooseInOpenMenu(TMenuItem& item) {
+    void ChooseInOpenMenu(QAction& item) {
         QMenu* shown = menu().Menu();
-        QAction* action = menu().ActionOf(item);
-        QVERIFY(action && action->isEnabled());
-        const QPoint at = shown->actionGeometry(action).center();
+        QVERIFY(item.isEnabled());
+        const QPoint at = shown->actionGeometry(&item).center();
         QTest::mouseMove(shown, at);
         QTest::mouseClick(shown, Qt::LeftButton, {}, at);
     }
@@ -105,7 +106,7 @@ struct Fixture {
     // Ticks until a rat is rising and hits it; false when none comes.
     bool HitOneRat() {
         for (int tick = 0; tick < 400; ++tick) {
-            emit main().RatTimer.OnTimer();
+            emit controller().RatTimer.OnTimer();
             const burrowbop::TBurrows& burrows = game().Burrows();
             for (const auto& row : burrows)
                 for (const burrowbop::TBurrow& burrow : row)
@@ -123,8 +124,8 @@ struct Fixture {
     // Takes the seconds off; the next game tick then finds no time left.
     void RunOutTheClock() {
         for (int second = 0; second < 60 && game().TimeLeft() > 0; ++second)
-            emit main().ScoreTimer.OnTimer();
-        emit main().RatTimer.OnTimer();
+            emit controller().ScoreTimer.OnTimer();
+        emit controller().RatTimer.OnTimer();
     }
 };
 
@@ -179,8 +180,8 @@ void MainFormCommandsTest::menuCaptionsFollowEveryState() {
     QFETCH(bool, pauseEnabled);
     Fixture f;
     // Before any opening: the start captions, all enabled.
-    QCOMPARE(f.menu().cmPauseOrResume.Caption(), QString("暂停(&P)"));
-    QVERIFY(f.menu().cmPauseOrResume.Enabled());
+    QCOMPARE(f.menu().cmPauseOrResume.text(), QString("暂停(&P)"));
+    QVERIFY(f.menu().cmPauseOrResume.isEnabled());
     if (ended) {
         f.Choose(f.menu().cmNewGame);
         f.RunOutTheClock();
@@ -188,10 +189,10 @@ void MainFormCommandsTest::menuCaptionsFollowEveryState() {
     }
     f.Reach(State(state));
     f.OpenMenu();
-    QCOMPARE(f.menu().ActionOf(f.menu().cmHide)->text(), QString("隐藏(&i)"));
-    QCOMPARE(f.menu().ActionOf(f.menu().cmPauseOrResume)->text(), pauseCaption);
-    QCOMPARE(f.menu().ActionOf(f.menu().cmPauseOrResume)->isEnabled(), pauseEnabled);
-    QCOMPARE(f.menu().cmPauseOrResume.Enabled(), pauseEnabled);
+    QCOMPARE(f.menu().cmHide.text(), QString("隐藏(&i)"));
+    QCOMPARE(f.menu().cmPauseOrResume.text(), pauseCaption);
+    QCOMPARE(f.menu().cmPauseOrResume.isEnabled(), pauseEnabled);
+    QCOMPARE(f.menu().cmPauseOrResume.isEnabled(), pauseEnabled);
     // The panel opens the menu just below and right of its menu picture.
     QCOMPARE(f.menu().Menu()->pos(), f.panel().pos() + QPoint(14, 14));
 }
@@ -201,7 +202,7 @@ void MainFormCommandsTest::pauseItemStaysStaleAfterNewGameFromThePanel() {
     f.OpenMenu();  // no game: the pause item is disabled now
     f.ClickPanelButton(0);  // New
     QCOMPARE(StateOf(f.game()), State::Running);
-    QVERIFY(!f.menu().cmPauseOrResume.Enabled());
+    QVERIFY(!f.menu().cmPauseOrResume.isEnabled());
     f.ClickPanelButton(1);  // Pause does nothing while the flag is stale
     QCOMPARE(StateOf(f.game()), State::Running);
     // The minimise picture hides both windows without pausing.
@@ -210,7 +211,7 @@ void MainFormCommandsTest::pauseItemStaysStaleAfterNewGameFromThePanel() {
     QCOMPARE(StateOf(f.game()), State::Running);
     f.main().show();
     f.OpenMenu();  // the next opening mends it
-    QVERIFY(f.menu().cmPauseOrResume.Enabled());
+    QVERIFY(f.menu().cmPauseOrResume.isEnabled());
     f.ClickPanelButton(1);
     QCOMPARE(StateOf(f.game()), State::Paused);
 }
@@ -234,7 +235,7 @@ void MainFormCommandsTest::hideAndShowByState() {
     QCOMPARE(StateOf(f.game()), State(whileHidden));
     // From the tray: the menu now offers Show.
     f.menu().PopupAt(QPoint(300, 300));
-    QCOMPARE(f.menu().ActionOf(f.menu().cmHide)->text(), QString("显示(&S)"));
+    QCOMPARE(f.menu().cmHide.text(), QString("显示(&S)"));
     f.menu().Menu()->hide();
     f.Choose(f.menu().cmHide);
     QVERIFY(f.main().isVisible());
@@ -295,8 +296,8 @@ void MainFormCommandsTest::aboutTogglesNothingWhenTheGameEndsBehindIt() {
     f.Choose(f.menu().cmAbout);
     QVERIFY(resumedBehind);
     QCOMPARE(StateOf(f.game()), State::Idle);
-    QVERIFY(!f.main().RatTimer.Enabled());
-    QVERIFY(!f.main().ScoreTimer.Enabled());
+    QVERIFY(!f.controller().RatTimer.Enabled());
+    QVERIFY(!f.controller().ScoreTimer.Enabled());
 }
 
 void MainFormCommandsTest::newRecordGoesBelowEqualScoresWithItsNameCut() {
@@ -389,7 +390,7 @@ void MainFormCommandsTest::withoutATrayHidingMinimisesAndRestoringShowsBoth() {
     QFETCH(int, before);
     QFETCH(int, whileMinimised);
     Fixture f({}, kNoTray);
-    QVERIFY(!f.main().TrayIcon.IsAdded());
+    QVERIFY(!f.controller().TrayIcon.IsAdded());
     f.Reach(State(before));
     if (byMinimisePicture) {
         f.OpenMenu();  // the pause item is not stale
@@ -413,9 +414,9 @@ void MainFormCommandsTest::withoutATrayHidingMinimisesAndRestoringShowsBoth() {
 void MainFormCommandsTest::aTrayAppearingLaterMakesHideHideAgain() {
     TFakeTrayWatch* watch = nullptr;
     Fixture f({}, FakeTrayWatch(TTrayHost::None, &watch));
-    QVERIFY(!f.main().TrayIcon.IsAdded());
+    QVERIFY(!f.controller().TrayIcon.IsAdded());
     watch->Appear(TTrayHost::XEmbed);
-    QVERIFY(f.main().TrayIcon.IsAdded());
+    QVERIFY(f.controller().TrayIcon.IsAdded());
     f.Choose(f.menu().cmHide);
     QVERIFY(!f.main().isVisible());
     QVERIFY(!f.main().isMinimized());
@@ -434,7 +435,7 @@ void MainFormCommandsTest::aSecondStartBringsBothWindowsForwardLikeShow() {
     f.Reach(State::Running);
     f.Choose(f.menu().cmHide);
     QCOMPARE(StateOf(f.game()), State::Paused);
-    f.main().BringForward();
+    f.program->BringForward();
     QTRY_VERIFY(f.main().isVisible() && !f.main().isMinimized() && f.panel().isVisible());
     QCOMPARE(f.panel().pos(), f.main().pos() + QPoint(69, -100));
     // As Show: a game paused by the hiding stays paused.

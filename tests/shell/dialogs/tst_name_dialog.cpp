@@ -13,6 +13,7 @@
 
 #include "DialogTestSupport.h"
 #include "NameDialog.h"
+#include "ShortDate.h"
 
 using dialogtest::WhenModal;
 

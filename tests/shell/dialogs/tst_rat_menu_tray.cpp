@@ -44,11 +44,11 @@ void RatMenuTrayTest::startCaptionsAreChineseAndAllEnabled() {
         QCOMPARE(actions[i]->isSeparator(), i == 5);
         QVERIFY(actions[i]->isEnabled());
     }
-    for (TMenuItem* item : {&menu.cmNewGame, &menu.cmPauseOrResume, &menu.cmHide,
-                            &menu.cmHighscore, &menu.cmQuit, &menu.cmAbout})
-        QVERIFY(item->Enabled());
-    QCOMPARE(menu.cmPauseOrResume.Caption(), QString("暂停(&P)"));
-    QCOMPARE(menu.ActionOf(menu.cmAbout), actions[6]);
+    const QList<QAction*> commands{&menu.cmNewGame, &menu.cmPauseOrResume, &menu.cmHide, &menu.cmHighscore,
+                                   &menu.cmQuit, &menu.N1, &menu.cmAbout};
+    // One set of actions in every menu.
+    QCOMPARE(actions, commands);
+    QCOMPARE(menu.HostMenu()->actions(), commands);
 }
 
 void RatMenuTrayTest::refreshFollowsTheGameState_data() {
@@ -77,35 +77,33 @@ void RatMenuTrayTest::refreshFollowsTheGameState() {
     menu.ApplyCaptions();
     connect(&menu, &TRatMenu::Popup, &menu, [&] { menu.Refresh(visible, playing, paused); });
     menu.PopupAt(QPoint(50, 50));
-    QCOMPARE(menu.cmHide.Caption(), hideCaption);
-    QCOMPARE(menu.cmPauseOrResume.Caption(), pauseCaption);
-    QCOMPARE(menu.cmPauseOrResume.Enabled(), pauseEnabled);
-    QCOMPARE(menu.ActionOf(menu.cmHide)->text(), hideCaption);
-    QCOMPARE(menu.ActionOf(menu.cmPauseOrResume)->text(), pauseCaption);
-    QCOMPARE(menu.ActionOf(menu.cmPauseOrResume)->isEnabled(), pauseEnabled);
+    QCOMPARE(menu.cmHide.text(), hideCaption);
+    QCOMPARE(menu.HideItemSaysShow(), !visible);
+    QCOMPARE(menu.cmPauseOrResume.text(), pauseCaption);
+    QCOMPARE(menu.cmPauseOrResume.isEnabled(), pauseEnabled);
     // Nothing else changes at an opening.
-    QCOMPARE(menu.ActionOf(menu.cmNewGame)->text(), QString("新游戏(&N)"));
-    QVERIFY(menu.ActionOf(menu.cmNewGame)->isEnabled());
+    QCOMPARE(menu.cmNewGame.text(), QString("新游戏(&N)"));
+    QVERIFY(menu.cmNewGame.isEnabled());
     menu.Menu()->hide();
 }
 
 void RatMenuTrayTest::pauseFlagStaysAsTheLastOpeningLeftIt() {
     TRatMenu menu;
     menu.ApplyCaptions();
-    QSignalSpy pauses(&menu.cmPauseOrResume, &TMenuItem::OnClick);
+    QSignalSpy pauses(&menu.cmPauseOrResume, &QAction::triggered);
     bool playing = false;
     connect(&menu, &TRatMenu::Popup, &menu, [&] { menu.Refresh(true, playing, false); });
-    menu.cmPauseOrResume.Click();  // enabled before any opening
+    menu.cmPauseOrResume.trigger();  // enabled before any opening
     QCOMPARE(pauses.size(), 1);
     menu.PopupAt(QPoint(10, 10));  // no game: disabled
     menu.Menu()->hide();
     playing = true;  // a game started from the panel
-    menu.cmPauseOrResume.Click();
+    menu.cmPauseOrResume.trigger();
     QCOMPARE(pauses.size(), 1);
-    QVERIFY(!menu.cmPauseOrResume.Enabled());
+    QVERIFY(!menu.cmPauseOrResume.isEnabled());
     menu.PopupAt(QPoint(10, 10));  // the next opening mends it
     menu.Menu()->hide();
-    menu.cmPauseOrResume.Click();
+    menu.cmPauseOrResume.trigger();
     QCOMPARE(pauses.size(), 2);
 }
 
@@ -121,7 +119,7 @@ void RatMenuTrayTest::popupRefreshesBeforeShowingAtThePoint() {
     QVERIFY(!visibleAtPopup);
     QVERIFY(menu.Menu()->isVisible());
     QCOMPARE(menu.Menu()->pos(), QPoint(120, 80));
-    QCOMPARE(menu.ActionOf(menu.cmHide)->text(), QString("显示(&S)"));
+    QCOMPARE(menu.cmHide.text(), QString("显示(&S)"));
     menu.Menu()->hide();
 }
 
@@ -138,33 +136,31 @@ void RatMenuTrayTest::choosingAnItemClicksIt() {
     QFETCH(int, button);
     TRatMenu menu;
     menu.ApplyCaptions();
-    TMenuItem* items[] = {&menu.cmNewGame, &menu.cmPauseOrResume, &menu.cmHide,
-                          &menu.cmHighscore, &menu.cmQuit, &menu.N1, &menu.cmAbout};
+    QAction* items[] = {&menu.cmNewGame, &menu.cmPauseOrResume, &menu.cmHide,
+                        &menu.cmHighscore, &menu.cmQuit, &menu.N1, &menu.cmAbout};
     QStringList clicked;
-    for (TMenuItem* item : items)
-        connect(item, &TMenuItem::OnClick, this, [&clicked, item] { clicked << item->Caption(); });
+    for (QAction* item : items)
+        connect(item, &QAction::triggered, this, [&clicked, item] { clicked << item->text(); });
     menu.PopupAt(QPoint(30, 30));
     QVERIFY(QTest::qWaitForWindowExposed(menu.Menu()));
     QMenu* shown = menu.Menu();
     const QPoint at = shown->actionGeometry(shown->actions()[position]).center();
     QTest::mouseMove(shown, at);
     QTest::mouseClick(shown, Qt::MouseButton(button), {}, at);
-    QCOMPARE(clicked, QStringList{items[position]->Caption()});
+    QCOMPARE(clicked, QStringList{items[position]->text()});
     QTRY_VERIFY(!shown->isVisible());
 }
 
 void RatMenuTrayTest::disabledItemIgnoresEveryClick() {
     TRatMenu menu;
     menu.ApplyCaptions();
-    QSignalSpy pauses(&menu.cmPauseOrResume, &TMenuItem::OnClick);
+    QSignalSpy pauses(&menu.cmPauseOrResume, &QAction::triggered);
     connect(&menu, &TRatMenu::Popup, &menu, [&] { menu.Refresh(true, false, false); });
     menu.PopupAt(QPoint(30, 30));
     QVERIFY(QTest::qWaitForWindowExposed(menu.Menu()));
-    QAction* pause = menu.ActionOf(menu.cmPauseOrResume);
-    const QPoint at = menu.Menu()->actionGeometry(pause).center();
+    const QPoint at = menu.Menu()->actionGeometry(&menu.cmPauseOrResume).center();
     QTest::mouseClick(menu.Menu(), Qt::LeftButton, {}, at);
-    pause->trigger();
-    menu.cmPauseOrResume.Click();
+    menu.cmPauseOrResume.trigger();
     QCOMPARE(pauses.size(), 0);
     menu.Menu()->hide();
 }
@@ -244,8 +240,8 @@ void RatMenuTrayTest::hostMenuOpeningRefreshesAndChoosingClicks() {
     bool playing = true;
     connect(&menu, &TRatMenu::Popup, &menu, [&] { menu.Refresh(false, playing, playing); });
     QStringList clicked;
-    for (TMenuItem* item : {&menu.cmHide, &menu.cmPauseOrResume})
-        connect(item, &TMenuItem::OnClick, this, [&clicked, item] { clicked << item->Caption(); });
+    for (QAction* item : {&menu.cmHide, &menu.cmPauseOrResume})
+        connect(item, &QAction::triggered, this, [&clicked, item] { clicked << item->text(); });
     QMenu* host = menu.HostMenu();
     QCOMPARE(host->actions().size(), 7);
     emit host->aboutToShow();  // the host opens its copy
@@ -258,7 +254,7 @@ void RatMenuTrayTest::hostMenuOpeningRefreshesAndChoosingClicks() {
     playing = false;
     emit host->aboutToShow();
     QVERIFY(!host->actions()[1]->isEnabled());
-    QVERIFY(!menu.ActionOf(menu.cmPauseOrResume)->isEnabled());
+    QVERIFY(!menu.Menu()->actions()[1]->isEnabled());
     host->actions()[1]->trigger();
     QCOMPARE(clicked.size(), 2);
 }
