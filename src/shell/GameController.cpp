@@ -155,13 +155,10 @@ void TGameController::PlayfieldPainted() {
 // --- saving and the end ---------------------------------------------------------
 
 bool TGameController::MayClose() {
-    if (TornDown()) return true;
-    const bool saved = savedSinceChange_ || SaveAtClose();
-    // A termination signal handled while a box of the save was shown has
-    // ended the program meanwhile.
-    if (TornDown()) return true;
-    if (saved) TearDown();
-    return saved;
+    // A termination signal handled while a box of the save was shown may
+    // have ended the program meanwhile.
+    if (!TornDown() && (savedSinceChange_ || SaveAtClose())) TearDown();
+    return TornDown();
 }
 
 bool TGameController::SaveAtClose() {
@@ -184,6 +181,7 @@ bool TGameController::SaveAtClose() {
 }
 
 void TGameController::TearDown() {
+    if (TornDown()) return;
     // No tick, no command and no press after this.
     game_.Close();
     TrayIcon.Remove();
@@ -200,7 +198,7 @@ void TGameController::EndProgram() {
     // Qt ignores a close requested within a close (a box of a failed save
     // may be shown): the end comes here, and the end of the application
     // that it asks for closes that box.
-    if (!TornDown()) TearDown();
+    TearDown();
     windows_->ClosePlayfield();
 }
 

@@ -92,5 +92,3 @@ void LoadSharedBitmaps(TSharedBitmaps& b, TDecodedPictures p) {
         for (size_t j = 0; j < p.Buttons[i].size(); ++j) b.ButtonBitmaps[i][j] = QPixmap::fromImage(std::move(p.Buttons[i][j]));
     }
 }
-
-void FreeSharedBitmaps(TSharedBitmaps& b) { b = TSharedBitmaps{}; }

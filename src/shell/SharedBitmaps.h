@@ -1,5 +1,5 @@
 // The bitmaps that more than one window uses, loaded once at start-up by the
-// playfield window and owned by it until it closes.
+// controller and owned by it for the program's whole run.
 //
 // Resources are embedded under ":/NAME.ext": bitmaps ":/BACKGROUND.bmp",
 // ":/SPRITE.bmp", ... the digit strips ":/LEDDIGITS.bmp" and
@@ -63,5 +63,3 @@ TDecodedPictures DecodeSharedPictures();
 // Creates every shared bitmap from its decoded picture, and the back buffer
 // as a copy of the board.
 void LoadSharedBitmaps(TSharedBitmaps& bitmaps, TDecodedPictures pictures);
-// Frees them all (the playfield's teardown).
-void FreeSharedBitmaps(TSharedBitmaps& bitmaps);
