@@ -17,7 +17,8 @@
 //   by the start comparisons)
 //   peak memory of that game             vs the bare window.
 // Each is reported as a ratio (aim: under 1.5; start and peak memory under
-// 1.3), with the number of installed fonts where fonts matter. Every
+// 1.3), with the number of installed fonts where fonts matter; the bare
+// window's start against itself shows how far two equal starts differ. Every
 // measurement runs in a child process (this program re-invoked with
 // --child=KIND, or the program itself), so that start-up, CPU time and peak
 // memory are each the process's own.
@@ -311,6 +312,11 @@ void CompareChildren(benchmark::State& state, const char* kind, const char* base
 // Start until both windows are painted, against the bare window's start.
 void BM_StartToBothWindowsPainted(benchmark::State& state) { CompareChildren(state, "game-start", "bare"); }
 BENCHMARK(BM_StartToBothWindowsPainted)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The bare window against itself, taken as the start above: the ratio that
+// two equal starts give on this machine now, the yardstick for the others.
+void BM_BareStartAgainstItself(benchmark::State& state) { CompareChildren(state, "bare", "bare"); }
+BENCHMARK(BM_BareStartAgainstItself)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The About window's first showing, against a plain dialog's first label.
 void BM_FirstAboutShowing(benchmark::State& state) { CompareChildren(state, "about-first", "dialog-first"); }
