@@ -17,7 +17,8 @@
 //   by the start comparisons)
 //   peak memory of that game             vs the bare window.
 // Each is reported as a ratio (aim: under 1.5; start and peak memory under
-// 1.3), with the number of installed fonts where fonts matter. Every
+// 1.3), with the number of installed fonts where fonts matter; the bare
+// window's start against itself shows how far two equal starts differ. Every
 // measurement runs in a child process (this program re-invoked with
 // --child=KIND, or the program itself), so that start-up, CPU time and peak
 // memory are each the process's own.
@@ -34,8 +35,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -50,6 +53,8 @@
 #include "BenchSession.h"
 #include "OutsideStart.h"
 #include "Program.h"
+#include "SessionBus.h"
+#include "SharedBitmaps.h"
 #include "TMainForm.h"
 #include "TAboutBox.h"
 #include "TCtrlForm.h"
@@ -152,10 +157,15 @@ int RunRepaintChild(QApplication& app) {
 
 // The program: "game-start" times its start until both windows are painted,
 // "about-first" then the About window's first showing, "game-run" a game.
-int RunGameChild(const std::string& kind, int64_t startNs, QApplication& app) {
+// It starts as its main does: the pictures decoded on a thread of their own
+// since before the application, the session bus connected on another.
+int RunGameChild(const std::string& kind, int64_t startNs, QApplication& app,
+                 std::future<TDecodedPictures>& pictures) {
+    TSessionBus sessionBus;
     QTemporaryDir dir;
     TGameOptions options;
     options.ScoreFilePath = dir.filePath("rat.ini").toStdString();
+    options.Pictures = [&pictures] { return pictures.get(); };
     TProgram program(options);
     FirstPaint aboutShown([&] { ReportTimeSince(startNs); });
     FirstPaint started([&] { ReportTimeSince(startNs); });
@@ -179,10 +189,13 @@ int RunGameChild(const std::string& kind, int64_t startNs, QApplication& app) {
 }
 
 int RunChild(const std::string& kind, int64_t startNs, int argc, char** argv) {
+    const bool game = kind != "bare" && kind != "dialog-first" && kind != "repaint";
+    std::future<TDecodedPictures> pictures;
+    if (game) pictures = std::async(std::launch::async, DecodeSharedPictures);
     QApplication app(argc, argv);
-    if (kind == "bare" || kind == "dialog-first") return RunBareChild(kind, startNs, app);
+    if (game) return RunGameChild(kind, startNs, app, pictures);
     if (kind == "repaint") return RunRepaintChild(app);
-    return RunGameChild(kind, startNs, app);
+    return RunBareChild(kind, startNs, app);
 }
 
 // --- the driver ----------------------------------------------------------------
@@ -233,20 +246,29 @@ double InstalledFonts() {
 }
 
 // Times and peak memories of a measured program against its baseline, over
-// the iterations of one benchmark, reported as means, maxima and ratios.
+// the iterations of one benchmark. The times are reported as medians: other
+// work on the machine only ever lengthens a start, and a median is not
+// carried away by the few starts it hit hard.
 struct Tally {
-    double time = 0, baseTime = 0, peakKiB = 0, basePeakKiB = 0;
+    std::vector<double> times, baseTimes;
+    double peakKiB = 0, basePeakKiB = 0;
 
     void Add(double ms, double baseMs, double peak, double basePeak) {
-        time += ms;
-        baseTime += baseMs;
+        times.push_back(ms);
+        baseTimes.push_back(baseMs);
         peakKiB = std::max(peakKiB, peak);
         basePeakKiB = std::max(basePeakKiB, basePeak);
     }
+    static double Median(std::vector<double> values) {
+        if (values.empty()) return 0;
+        const auto middle = values.begin() + values.size() / 2;
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    }
     void Report(benchmark::State& state) const {
-        const double n = static_cast<double>(state.iterations());
-        state.counters["ms"] = time / n;
-        state.counters["base_ms"] = baseTime / n;
+        const double time = Median(times), baseTime = Median(baseTimes);
+        state.counters["ms"] = time;
+        state.counters["base_ms"] = baseTime;
         state.counters["ratio"] = time / baseTime;
         state.counters["peak_MiB"] = peakKiB / 1024;
         state.counters["base_peak_MiB"] = basePeakKiB / 1024;
@@ -255,22 +277,47 @@ struct Tally {
     }
 };
 
-// Runs `kind` against `baseKind` in turns and reports the mean times, their
+// Runs `measure` and `base` as pairs, the first pair as a warm-up that is not
+// counted (it alone would load the libraries and fonts from the disk), and
+// takes turns at which of a pair goes first: a process that has just ended
+// leaves the X server and the bus work that slows the next start.
+template <typename Result>
+void RunInPairs(benchmark::State& state, const std::function<Result()>& measure, const std::function<Result()>& base,
+                const std::function<void(const Result&, const Result&)>& add) {
+    measure();
+    base();
+    bool baseFirst = true;
+    for (auto _ : state) {
+        std::optional<Result> baseResult;
+        if (baseFirst) baseResult = base();
+        const Result measured = measure();
+        if (!baseFirst) baseResult = base();
+        baseFirst = !baseFirst;
+        add(measured, *baseResult);
+    }
+}
+
+// Runs `kind` against `baseKind` in turns and reports the median times, their
 // ratio and the ratio of the largest peak memories.
 void CompareChildren(benchmark::State& state, const char* kind, const char* baseKind) {
     Tally tally;
-    for (auto _ : state) {
-        const ChildResult base = RunChildProcess(baseKind);
-        const ChildResult measured = RunChildProcess(kind);
-        tally.Add(measured.reportedMs, base.reportedMs, measured.peakKiB, base.peakKiB);
-        state.SetIterationTime(measured.reportedMs / 1000);
-    }
+    RunInPairs<ChildResult>(
+        state, [kind] { return RunChildProcess(kind); }, [baseKind] { return RunChildProcess(baseKind); },
+        [&](const ChildResult& measured, const ChildResult& base) {
+            tally.Add(measured.reportedMs, base.reportedMs, measured.peakKiB, base.peakKiB);
+            state.SetIterationTime(measured.reportedMs / 1000);
+        });
     tally.Report(state);
 }
 
 // Start until both windows are painted, against the bare window's start.
 void BM_StartToBothWindowsPainted(benchmark::State& state) { CompareChildren(state, "game-start", "bare"); }
-BENCHMARK(BM_StartToBothWindowsPainted)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToBothWindowsPainted)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The bare window against itself, taken as the start above: the ratio that
+// two equal starts give on this machine now, the yardstick for the others.
+void BM_BareStartAgainstItself(benchmark::State& state) { CompareChildren(state, "bare", "bare"); }
+BENCHMARK(BM_BareStartAgainstItself)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The About window's first showing, against a plain dialog's first label.
 void BM_FirstAboutShowing(benchmark::State& state) { CompareChildren(state, "about-first", "dialog-first"); }
@@ -286,15 +333,18 @@ void BM_ProgramStartFromOutside(benchmark::State& state) {
     const QByteArray directory = dir.path().toLocal8Bit();
     Tally tally;
     double settledKiB = 0, baseSettledKiB = 0;
-    for (auto _ : state) {
-        const TOutsideStart base = StartUntilMapped(BARE_WINDOW_PROGRAM, 1, directory.constData());
-        const TOutsideStart measured = StartUntilMapped(BURROWBOP_PROGRAM, 2, directory.constData());
-        if (base.mappedMs == 0 || measured.mappedMs == 0) return state.SkipWithError("no windows mapped");
-        tally.Add(measured.mappedMs, base.mappedMs, measured.peakKiB, base.peakKiB);
-        baseSettledKiB = std::max(baseSettledKiB, base.settledPeakKiB);
-        settledKiB = std::max(settledKiB, measured.settledPeakKiB);
-        state.SetIterationTime(measured.mappedMs / 1000);
-    }
+    bool failed = false;
+    RunInPairs<TOutsideStart>(
+        state, [&] { return StartUntilMapped(BURROWBOP_PROGRAM, 2, directory.constData()); },
+        [&] { return StartUntilMapped(BARE_WINDOW_PROGRAM, 1, directory.constData()); },
+        [&](const TOutsideStart& measured, const TOutsideStart& base) {
+            failed = failed || base.mappedMs == 0 || measured.mappedMs == 0;
+            tally.Add(measured.mappedMs, base.mappedMs, measured.peakKiB, base.peakKiB);
+            baseSettledKiB = std::max(baseSettledKiB, base.settledPeakKiB);
+            settledKiB = std::max(settledKiB, measured.settledPeakKiB);
+            state.SetIterationTime(measured.mappedMs / 1000);
+        });
+    if (failed) return state.SkipWithError("no windows mapped");
     tally.Report(state);
     state.counters["settled_peak_MiB"] = settledKiB / 1024;
     state.counters["settled_peak_ratio"] = settledKiB / baseSettledKiB;
