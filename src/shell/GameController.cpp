@@ -77,6 +77,7 @@ void TGameController::ConnectCommands() {
     connect(&RatMenu.cmQuit, &QAction::triggered, this, guarded(&TGameController::cmQuitClick));
     connect(&RatMenu.cmAbout, &QAction::triggered, this, guarded(&TGameController::cmAboutClick));
     connect(&RatMenu, &TRatMenu::Popup, this, &TGameController::RatMenuPopup);
+    connect(&TrayIcon, &TTrayIcon::MenuOpening, &RatMenu, &TRatMenu::Popup);
 }
 
 // --- commands ---------------------------------------------------------------

@@ -17,8 +17,6 @@ TRatMenu::TRatMenu(QObject* parent) : QObject(parent), menu_(new QMenu), hostMen
     hostMenu_->setObjectName(QStringLiteral("RatHostMenu"));
     FillMenu(menu_);
     FillMenu(hostMenu_);
-    // The host opens its copy when it likes: that is this menu's opening.
-    connect(hostMenu_, &QMenu::aboutToShow, this, &TRatMenu::Popup);
 }
 
 TRatMenu::~TRatMenu() {

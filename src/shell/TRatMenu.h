@@ -41,8 +41,8 @@ public:
 
     // The menu the panel and the tray open.
     QMenu* Menu() const { return menu_; }
-    // The same actions for a tray host that draws the menu itself: its
-    // opening runs Popup like PopupAt.
+    // The same actions for a tray host that draws the menu itself; the tray
+    // icon tells of its openings, which run Popup like PopupAt.
     QMenu* HostMenu() const { return hostMenu_; }
 
 signals:

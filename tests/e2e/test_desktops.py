@@ -29,7 +29,9 @@ ABOUT, LEADERBOARD = "^关于$", "^排行榜$"
 PANEL_OFFSET = (69, -100)
 # Points on the panel, relative to its top-left corner.
 MENU_IMAGE, MIN_IMAGE = (8, 8), (292, 8)
-HIGHSCORE_BUTTON, ABOUT_BUTTON = 3, 4
+NEW_BUTTON, PAUSE_BUTTON, HIGHSCORE_BUTTON, ABOUT_BUTTON = 0, 1, 3, 4
+TIME_DIGITS = (88, 36, 32, 21)  # the panel's two time digits
+COUNTDOWN_STEP = 1.3  # longer than a second of the countdown
 DRAG_GRIP, DRAG = (150, 6), (-120, 90)  # a point of the title strip; a drag
 # Close pictures, relative to their window.
 ABOUT_CLOSE, LEADERBOARD_CLOSE = (270, 247), (120, 282)
@@ -350,6 +352,27 @@ class DesktopBehaviour:
         self.choose_in_tray_menu("s", "menu-after-minimise")
         self.assert_both_shown_in_place("after the minimise image and Show")
         self.assert_off_the_taskbar("after the minimise image and Show")
+
+    def time_digits(self):
+        px, py, _, _ = self.panel.geometry()
+        x, y, w, h = TIME_DIGITS
+        return self.desk.screenshot().region(px + x, py + y, w, h)
+
+    def test_the_panels_pause_pauses_a_game_started_from_the_panel(self):
+        # A tray's host has taken the icon and its menu by now; taking the
+        # menu is no opening of it, so the pause item stays usable.
+        if self.KIND.tray:
+            self.tray_icon()
+        idle = self.time_digits()
+        self.click_until(lambda: self.click_panel_button(NEW_BUTTON), lambda: self.time_digits() != idle,
+                         "the countdown after New")
+        self.click_panel_button(PAUSE_BUTTON)
+
+        def countdown_stopped():
+            before = self.time_digits()
+            time.sleep(COUNTDOWN_STEP)
+            return self.time_digits() == before
+        wait_until(countdown_stopped, timeout=10, what="the countdown stopped by the panel's Pause")
 
     @on_desktops(with_tray=False)
     def test_without_a_tray_a_minimised_game_stays_on_the_window_list(self):

@@ -6,6 +6,18 @@
 #include "EmbeddedResource.h"
 #include "IconDecoder.h"
 
+namespace {
+
+// How long after the icon went in a host's asking for the menu is its taking
+// of the menu: GNOME's AppIndicator extension asks (AboutToShow) once as it
+// attaches to the icon, a few hundred milliseconds after, without opening it.
+// Its openings send an "opened" event first, which Qt does not pass on, so
+// both come as the menu's aboutToShow. A player cannot open the menu of an
+// icon that appeared so shortly before.
+constexpr int kHostTakesMenuMs = 3000;
+
+}  // namespace
+
 int TrayCodeFor(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::DoubleClick: return kTrayLeftDoubleClick;
@@ -44,7 +56,11 @@ void TTrayIcon::AddTo(TTrayHost host) {
     icon_ = new QSystemTrayIcon(picture_, this);
     icon_->setObjectName(QStringLiteral("TrayIcon"));
     icon_->setToolTip(tip_);
-    if (host == TTrayHost::StatusNotifier && hostMenu_) icon_->setContextMenu(hostMenu_);
+    if (host == TTrayHost::StatusNotifier && hostMenu_) {
+        icon_->setContextMenu(hostMenu_);
+        takingMenu_ = QDeadlineTimer(kHostTakesMenuMs);
+        connect(hostMenu_, &QMenu::aboutToShow, this, &TTrayIcon::HostMenuAboutToShow, Qt::UniqueConnection);
+    }
     connect(icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 const int code = TrayCodeFor(reason);
@@ -52,6 +68,14 @@ void TTrayIcon::AddTo(TTrayHost host) {
             });
     icon_->show();
     emit Added();
+}
+
+void TTrayIcon::HostMenuAboutToShow() {
+    if (!takingMenu_.hasExpired()) {
+        takingMenu_ = QDeadlineTimer();
+        return;
+    }
+    emit MenuOpening();
 }
 
 void TTrayIcon::Remove() {

@@ -9,9 +9,11 @@
 // An XEmbed tray gets no menu: its right press comes as the Context code and
 // the playfield opens its own menu at the pointer. A StatusNotifierItem host
 // draws the menu itself from the exported `hostMenu` and sends no Context;
-// the menu's aboutToShow is the moment of opening.
+// the menu's aboutToShow is the moment of opening (MenuOpening), except for
+// the asking of a host that only takes the menu.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -56,9 +58,12 @@ signals:
     void WMTrayIcon(int code);
     // The watch found a tray and the icon is in it now.
     void Added();
+    // A StatusNotifierItem host opens the exported menu.
+    void MenuOpening();
 
 private:
     void AddTo(TTrayHost host);
+    void HostMenuAboutToShow();
 
     std::unique_ptr<TTrayWatch> watch_;
     QIcon picture_;
@@ -66,4 +71,6 @@ private:
     QPointer<QMenu> hostMenu_;
     QSystemTrayIcon* icon_ = nullptr;
     TTrayHost host_ = TTrayHost::None;
+    // While it runs, the host's first asking is the one of taking the menu.
+    QDeadlineTimer takingMenu_;
 };

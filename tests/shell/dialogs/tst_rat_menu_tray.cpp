@@ -237,14 +237,29 @@ void RatMenuTrayTest::trayWaitsForATrayAndExportsTheMenuOnlyToAHost() {
 void RatMenuTrayTest::hostMenuOpeningRefreshesAndChoosingClicks() {
     TRatMenu menu;
     menu.ApplyCaptions();
+    TTrayIcon tray;
+    tray.SetWatch(std::make_unique<TFakeTrayWatch>(TTrayHost::StatusNotifier));
+    connect(&tray, &TTrayIcon::MenuOpening, &menu, &TRatMenu::Popup);
     bool playing = true;
-    connect(&menu, &TRatMenu::Popup, &menu, [&] { menu.Refresh(false, playing, playing); });
+    int openings = 0;
+    connect(&menu, &TRatMenu::Popup, &menu, [&] {
+        ++openings;
+        menu.Refresh(false, playing, playing);
+    });
     QStringList clicked;
     for (QAction* item : {&menu.cmHide, &menu.cmPauseOrResume})
         connect(item, &QAction::triggered, this, [&clicked, item] { clicked << item->text(); });
     QMenu* host = menu.HostMenu();
+    tray.Add(QIcon(QPixmap(32, 32)), "敲洞乐", host);
+    QVERIFY(tray.IsAdded());
     QCOMPARE(host->actions().size(), 7);
+    // A host that asks as it takes the icon has not opened the menu: the
+    // items stay as they were.
+    emit host->aboutToShow();
+    QCOMPARE(openings, 0);
+    QCOMPARE(host->actions()[2]->text(), QString("隐藏(&i)"));
     emit host->aboutToShow();  // the host opens its copy
+    QCOMPARE(openings, 1);
     QCOMPARE(host->actions()[2]->text(), QString("显示(&S)"));  // the key s survives
     QCOMPARE(host->actions()[1]->text(), QString("恢复"));
     host->actions()[2]->trigger();
