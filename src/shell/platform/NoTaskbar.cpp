@@ -260,12 +260,30 @@ private:
         // Shown meanwhile (a tray appeared, a second start): nothing to do.
         if (window_->isVisible()) return deleteLater();
         mapping_ = true;
+        PlaceWhileNormal();
         // Qt asks for a shown window to be activated once it is mapped, and a
         // window manager restores a minimised window that it activates.
         window_->setAttribute(Qt::WA_ShowWithoutActivating);
         window_->showMinimized();
         window_->setAttribute(Qt::WA_ShowWithoutActivating, false);
         timer_.start(kWindowManagerAnswerMs);
+    }
+
+    // A hidden widget keeps its moves and resizes from its native window
+    // until it is shown, and Qt's xcb backend takes a minimised window
+    // given a geometry for one being restored: it maps it. Placed in
+    // showMinimized(), the window would be mapped twice, and a window
+    // manager restores an iconic window that is mapped again (openbox does,
+    // whenever it has managed the first map before the second arrives).
+    // Placed while its state is still normal, the window is mapped once,
+    // iconic.
+    void PlaceWhileNormal() {
+        QWindow* native = window_->windowHandle();
+        if (!native || native->geometry() == window_->geometry()) return;
+        if (window_->testAttribute(Qt::WA_Moved))
+            native->setGeometry(window_->geometry());
+        else
+            native->resize(window_->size());  // where the window manager placed it
     }
 
     void GiveUpWaiting() {
