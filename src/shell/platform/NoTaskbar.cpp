@@ -269,14 +269,14 @@ private:
         timer_.start(kWindowManagerAnswerMs);
     }
 
-    // A hidden widget keeps its moves and resizes from its native window
-    // until it is shown, and Qt's xcb backend takes a minimised window
-    // given a geometry for one being restored: it maps it. Placed in
-    // showMinimized(), the window would be mapped twice, and a window
-    // manager restores an iconic window that is mapped again (openbox does,
-    // whenever it has managed the first map before the second arrives).
-    // Placed while its state is still normal, the window is mapped once,
-    // iconic.
+    // The withdrawal can leave the native window at another position than
+    // the hidden widget (now and then Qt reads the window's place in
+    // openbox's frame, 0,0, as it leaves the frame), and showing gives the
+    // native window the widget's geometry. Qt's xcb backend takes a
+    // minimised window given a geometry for one being restored: it maps
+    // it. Placed inside showMinimized(), the window would be mapped twice,
+    // and openbox restores an iconic window that is mapped again. Placed
+    // while its state is still normal, the window is mapped once, iconic.
     void PlaceWhileNormal() {
         QWindow* native = window_->windowHandle();
         if (!native || native->geometry() == window_->geometry()) return;
