@@ -145,6 +145,8 @@ TEST_F(SharedDirectoryTest, ALinkSwappedInDuringSavesNeverReachesThePlayersFile)
     }
     ASSERT_TRUE(attacker.Stop()) << "setpriv is missing";
     std::cout << "saves through the hard link: " << saved << ", refused: " << refused << " of 400\n";
+    // The link was there for some saves: the race really ran.
+    EXPECT_GT(refused, 0);
     EXPECT_EQ(ReadFile(victim_), kVictimText);
 }
 

@@ -13,6 +13,9 @@
 
 namespace {
 
+// How long a hit that opened a second connection would take to show it.
+constexpr int kSecondConnectionWaitMs = 200;
+
 // A sound server that takes the connection and never answers: every call of
 // the sound library waits for it.
 class SilentServer {
@@ -48,8 +51,9 @@ public:
         }
         seen.FirstWaits = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         // Asked while the first still waits: nothing else can have ended it.
+        // A second connection gets a moment to arrive.
         pollfd listening{fd_, POLLIN, 0};
-        seen.Another = poll(&listening, 1, 0) > 0;
+        seen.Another = poll(&listening, 1, kSecondConnectionWaitMs) > 0;
         close(client);
         return seen;
     }

@@ -192,7 +192,6 @@ void MainFormCommandsTest::menuCaptionsFollowEveryState() {
     QCOMPARE(f.menu().cmHide.text(), QString("隐藏(&i)"));
     QCOMPARE(f.menu().cmPauseOrResume.text(), pauseCaption);
     QCOMPARE(f.menu().cmPauseOrResume.isEnabled(), pauseEnabled);
-    QCOMPARE(f.menu().cmPauseOrResume.isEnabled(), pauseEnabled);
     // The panel opens the menu just below and right of its menu picture.
     QCOMPARE(f.menu().Menu()->pos(), f.panel().pos() + QPoint(14, 14));
 }
